@@ -154,7 +154,7 @@ void TFolderWatch::List(bool keepObservations) {
   std::map<std::string, TEntry> listed;
   byPattern_.clear();
   hidden_.clear();
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = SteadyNow();
   if (DIR *dir = ::opendir(HostPath(folder_).c_str())) {
     while (const dirent *raw = ::readdir(dir)) {
       const std::string host = raw->d_name;
@@ -226,7 +226,7 @@ bool TFolderWatch::StoodStill(const AnsiString &name, const TFileState &state) {
   const auto found = entries_.find(ToHostName(name));
   if (found == entries_.end()) return false;
   TEntry &entry = found->second;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = SteadyNow();
   if (entry.State != state) {
     // Unchanged since the watch saw it come, or since its last change was noticed: still from then.
     // Otherwise (a change seen, or no notices to tell) from now.

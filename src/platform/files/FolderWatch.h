@@ -9,10 +9,10 @@
 #include "platform/ansi/AnsiString.h"
 #include "platform/files/Drive.h"
 #include "platform/files/TextFile.h"
+#include "platform/sys/SteadyClock.h"
 #include "platform/sys/StringList.h"
 
 #include <QCollator>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -47,11 +47,11 @@ class TFolderWatch {
     bool Seen = false;      // created or renamed into the folder while watched
     bool Finished = false;  // and closed by its writer after its last write
     // Since when it is known unchanged, and in which state it was last seen (none while unseen).
-    std::chrono::steady_clock::time_point Since;
+    TSteadyTime Since;
     std::optional<TFileState> State;
     // A change noticed now: still from now on, in a state not seen yet.
     void Changed() {
-      Since = std::chrono::steady_clock::now();
+      Since = SteadyNow();
       State.reset();
     }
   };
