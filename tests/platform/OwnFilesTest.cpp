@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <grp.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -136,7 +137,7 @@ TEST(OwnFiles, ARootIsMadePrivateWithTheFoldersAboveItThatWereMissing) {
 int OpenAsNobody(const fs::path &path) {
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(2);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(2);
     ::_exit(::open(path.c_str(), O_RDONLY) >= 0 ? 1 : errno == EACCES ? 0 : 3);
   }
   int status = 0;
