@@ -2,6 +2,7 @@
 // Usage: write_local_config MEMBER_NUMBER [KEY_DIGIT]
 
 #include "core/LocalConfig.h"
+#include "core/RootTrust.h"
 #include "core/TextRoutines.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/TextFile.h"
@@ -16,6 +17,10 @@ int main(int argc, char **argv) {
     return 2;
   }
   const int key = argc == 3 ? argv[2][0] - '0' : 7;
+  if (const AnsiString refusal = RootRefusal(); !refusal.empty()) {
+    std::fprintf(stderr, "%s\n", ToUtf8(refusal).c_str());
+    return 1;
+  }
   try {
     CreateDir("C:\\");
     CreateDir(WindowsDir());
