@@ -8,6 +8,7 @@
 #include "admin/UInstr_sql.h"
 #include "admin/USTATUS.h"
 #include "admin/uHelp.h"
+#include "AdministrationFixture.h"
 #include "BackgroundPictures.h"
 #include "StatisticsFixture.h"
 #include "support/GridKeys.h"
@@ -93,6 +94,19 @@ TEST_F(PicturesScreenshot, MainWindowConnected) {
   Form1->Timer2->SetEnabled(false);
   Form1->TrayIcon1DblClick(Form1->TrayIcon1);
   Capture(*Form1);
+}
+
+// The administration window open, its member tables filled, on the project's picture.
+TEST_F(AdministrationTest, ScreenshotUnlocked) {
+  if (const std::string why = NoPicture(); !why.empty()) GTEST_SKIP() << why;
+  sql.Exec("insert into grupos (numero, nome) values (1, 'CENTRO'), (2, 'ZONA NORTE'), (3, 'LITORAL')");
+  sql.Exec("insert into setores (numero, nome) values (1, 'SUPERMERCADOS'), (2, 'FARMÁCIAS'), (3, 'VESTUÁRIO')");
+  sql.Exec("insert into empresas (numero, nome, ativo, grupo, setor) values (1, 'MERCADO BOA VISTA LTDA', 'S', 1, 1), "
+           "(2, 'FARMÁCIA SÃO JORGE', 'S', 1, 2), (3, 'MODAS ESTRELA', 'N', 2, 3), (4, 'ATACADO CENTRAL', 'S', 3, 0)");
+  LayOutBackgroundPictures(drive);
+  OpenWindow();
+  Unlock();
+  Capture(*window);
 }
 
 TEST_F(PicturesScreenshot, AccessGateLocked) {
