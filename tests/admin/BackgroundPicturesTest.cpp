@@ -5,6 +5,7 @@
 #include "admin/UInstr_sql.h"
 #include "admin/USTATUS.h"
 #include "BackgroundPictures.h"
+#include "consultation/UConsulta.h"
 #include "core/MainWindowFixture.h"
 
 #include <QImage>
@@ -49,6 +50,7 @@ TEST_F(BackgroundPictures, TheDesignsWhiteAndBlackTextsReadOnThem) {
   TForm2 administration(Form1);
   TSTATUS statistics(Form1);
   TInstr_SQL console(Form1);
+  TConsulta consultation(Form1);
   Form1->Panel1->show();  // its caption stands on the picture while a data-update file is worked through
   const struct {
     TForm *window;
@@ -65,6 +67,9 @@ TEST_F(BackgroundPictures, TheDesignsWhiteAndBlackTextsReadOnThem) {
       {&statistics, statistics.Label14, false},
       {&statistics, statistics.C, false},
       {&console, console.Label1, false},
+      {&consultation, consultation.Label1, false},
+      {&consultation, consultation.Label2, false},
+      {&consultation, consultation.poden, false},
   };
   for (const auto &t : texts) {
     EXPECT_GE(LowestContrast(t.window->Widget(), t.text, t.white), 4.5)
