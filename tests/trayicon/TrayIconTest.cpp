@@ -162,7 +162,7 @@ TEST_F(TrayComponent, CyclingNeedsAnIntervalAndAnIntervalWriteRestartsAtTheFirst
   Wait(40);
   EXPECT_EQ(cycles, 0);  // CycleInterval 0 cannot run
   tray.SetCycleInterval(20);
-  for (int i = 0; i < 60 && cycles < 2; ++i) Wait(5);
+  ASSERT_TRUE(WaitFor([&] { return cycles >= 2; }));
   EXPECT_EQ(cycles, 2);
   EXPECT_EQ(tray.IconIndex(), 2);
   tray.SetCycleInterval(400);  // restarts at index 0 with the new period
