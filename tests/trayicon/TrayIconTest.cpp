@@ -5,7 +5,9 @@
 #include "platform/sys/Exceptions.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QTimer>
 #include <cstring>
 
 namespace {
@@ -168,8 +170,16 @@ TEST_F(TrayComponent, CyclingNeedsAnIntervalAndAnIntervalWriteRestartsAtTheFirst
   tray.SetCycleInterval(400);  // restarts at index 0 with the new period
   EXPECT_EQ(tray.IconIndex(), 0);
   cycles = 0;
-  Wait(60);
-  EXPECT_EQ(cycles, 0);
+  // The event loop runs due timers in the order they fell due, however late: a reference due sooner
+  // than the new period comes before the next cycle.
+  int cyclesAtReference = -1;
+  QEventLoop loop;
+  QTimer::singleShot(200, Qt::PreciseTimer, &loop, [&] {
+    cyclesAtReference = cycles;
+    loop.quit();
+  });
+  loop.exec();
+  EXPECT_EQ(cyclesAtReference, 0);
   tray.SetCycleIcons(false);
   tray.SetCycleInterval(10);  // not cycling: only the period is stored
   Wait(40);
