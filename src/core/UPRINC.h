@@ -142,6 +142,8 @@ class TForm1 : public TForm {
   // c:\Orvalix with its folders REMESSA and RETORNO, where missing.
   void CreateExchangeFolders();
   void CloseAnswer(TextFile &answer, const AnsiString &answerName);
+  // An answer of one line, made, written and closed.
+  void AnswerLine(TextFile &answer, const AnsiString &answerName, const AnsiString &line);
 
   // The customer record commands.
   void InsereCliente(const AnsiString &line, std::unique_ptr<TStringList> &params);

@@ -24,7 +24,8 @@ class ExactlyOnce : public UpdateFileTest {
   void Finish(const std::string &name) {
     for (int tick = 0; tick < 50 && (Waiting(name) || InProgress()); ++tick) {
       Tick();
-      QThread::msleep(50);  // a file changed is taken once it stood still a second
+      // A file changed is taken once it stood still a second, as the program's steady clock tells.
+      AdvanceSteadyClockForTesting(std::chrono::milliseconds(50));
     }
   }
   int Customer(const char *document) {

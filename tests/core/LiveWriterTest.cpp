@@ -6,7 +6,6 @@
 
 #include "support/ServerControl.h"
 
-#include <QThread>
 #include <fstream>
 
 namespace {
@@ -89,7 +88,7 @@ TEST_F(LiveWriter, AFileStillBeingWrittenWaitsWithoutFailingAndHoldsOnlyTheNames
   Write("CONS0003.TXT", "CONSULTA_EMPRESA");
   Tick();
   EXPECT_TRUE(Waiting("CONS0003.TXT"));
-  QThread::msleep(1100);
+  AdvanceSteadyClockForTesting(std::chrono::seconds(1));
   Tick();
   EXPECT_TRUE(Answered("RET0003.ret"));
   EXPECT_EQ(connects, 1);

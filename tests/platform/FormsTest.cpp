@@ -146,23 +146,24 @@ TEST(TApplication, HooksSeeTheApplicationsMessagesFirst) {
 TEST(TTimer, WritingIntervalOrEnabledRestartsTheCount) {
   TTimer timer(nullptr);
   timer.SetInterval(10000);
-  QTest::qWait(60);
-  EXPECT_LE(timer.RemainingTime(), 9960);
+  // Some of the count has run: writing restarts it from the full interval.
+  const auto counted = [&] { return timer.RemainingTime() < 9990; };
+  ASSERT_TRUE(QTest::qWaitFor(counted, 5000));
+  int left = timer.RemainingTime();
   timer.SetInterval(10000);
-  EXPECT_GT(timer.RemainingTime(), 9950);
-  QTest::qWait(60);
+  EXPECT_GT(timer.RemainingTime(), left);
+  ASSERT_TRUE(QTest::qWaitFor(counted, 5000));
+  left = timer.RemainingTime();
   timer.SetEnabled(true);
-  EXPECT_GT(timer.RemainingTime(), 9950);
+  EXPECT_GT(timer.RemainingTime(), left);
   timer.SetEnabled(false);
   EXPECT_EQ(timer.RemainingTime(), -1);
   int ticks = 0;
   timer.OnTimer = [&](TObject *) { ++ticks; };
   timer.SetInterval(1);
-  QTest::qWait(30);
-  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(timer.RemainingTime(), -1);  // an interval does not enable it
   timer.SetEnabled(true);
-  QTest::qWait(30);
-  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 5000));
 }
 
 TEST(TTimer, AHandlerMayFreeItsOwnTimer) {
@@ -175,8 +176,7 @@ TEST(TTimer, AHandlerMayFreeItsOwnTimer) {
     timer = nullptr;
     seen = text;
   };
-  for (int i = 0; i < 40 && timer; ++i) QTest::qWait(5);
-  EXPECT_EQ(timer, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return timer == nullptr; }, 5000));
   EXPECT_EQ(seen, text);
 }
 

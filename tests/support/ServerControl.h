@@ -3,6 +3,8 @@
 // The server is the one scripts/db runs on the tests' port from ORVALIX_DB_DATA (by default the build
 // folder's mariadb, as scripts/test lays it out); no other server is ever touched.
 
+#include "support/TestGroup.h"
+
 #include <QProcess>
 #include <QString>
 
