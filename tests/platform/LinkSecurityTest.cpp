@@ -14,14 +14,13 @@ namespace {
 
 class LinkSecurityTest : public AdoTest {
  protected:
-  static void SetUpTestSuite() { tlsServer = std::make_unique<testdb::TlsServer>(); }
-  static void TearDownTestSuite() { tlsServer.reset(); }
-
   void SetUp() override {
     AdoTest::SetUp();
+    tlsServer = std::make_unique<testdb::TlsServer>();
     ASSERT_TRUE(tlsServer->Error().isEmpty()) << tlsServer->Error().toStdString();
   }
   void TearDown() override {
+    connection->Close();  // before its server goes
     SetLinkSecurityForTesting(std::nullopt);
     qunsetenv("SSL_CERT_FILE");
   }
@@ -40,10 +39,10 @@ class LinkSecurityTest : public AdoTest {
     return connection->Rows("show session status like 'Ssl_version'").at(0).at(1).toString().toStdString();
   }
 
-  static inline std::unique_ptr<testdb::TlsServer> tlsServer;
+  std::unique_ptr<testdb::TlsServer> tlsServer;
 };
 
-TEST_F(LinkSecurityTest, TheLinkIsEncryptedWheneverOfferedAndRequiredOnlyWithAVerifiedCertificate) {
+TEST_F(LinkSecurityTest, TheLinkIsEncryptedWheneverOfferedAndRequiredOnlyWithAVerifiedCertificateAndName) {
   const AnsiString ca = FromQString(tlsServer->CaFile());
   const struct {
     const char *what;
@@ -66,11 +65,9 @@ TEST_F(LinkSecurityTest, TheLinkIsEncryptedWheneverOfferedAndRequiredOnlyWithAVe
     EXPECT_EQ(link.rfind(c.link, 0), 0u) << c.what << ": " << link;
     EXPECT_EQ(link.empty(), std::string(c.link).empty()) << c.what << ": " << link;
   }
-}
-
-TEST_F(LinkSecurityTest, ARequiredLinkRefusesACertificateOfAnotherName) {
+  // A certificate of the right CA made out to another name.
   tlsServer->Certify(false);
-  const std::string refused = Link(true, {true, FromQString(tlsServer->CaFile())});
+  const std::string refused = Link(true, {true, ca});
   const std::string offered = Link(true, {false, ""});  // nothing is verified where TLS is only taken
   tlsServer->Certify(true);
   EXPECT_EQ(refused.rfind("refused: ", 0), 0u) << refused;
