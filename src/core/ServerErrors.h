@@ -9,3 +9,7 @@ constexpr int kXaDuplicateId = 1440;
 
 // XA_RBROLLBACK and the other XA_RB codes: the server rolled the transaction back; it had no effect.
 constexpr bool XaRolledBack(int code) { return code == 1402 || (code >= 1612 && code <= 1614); }
+
+// The client library's: no encrypted link (the server offers no TLS that was required, or its
+// certificate or name failed the check).
+constexpr int kLinkEncryptionFailed = 2026;

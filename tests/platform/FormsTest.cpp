@@ -73,7 +73,7 @@ TEST(TForm, ShowModalKeepsTimersFiringAndEndsWithTheModalResult) {
   timer.SetInterval(5);
   int ticks = 0;
   timer.OnTimer = [&](TObject *) {
-    if (++ticks == 5) form.ModalResult = mrOk;
+    if (++ticks == 5) form.SetModalResult(mrOk);
   };
   int closes = 0;
   form.OnClose = [&](TObject *, TCloseAction &action) {
@@ -88,6 +88,25 @@ TEST(TForm, ShowModalKeepsTimersFiringAndEndsWithTheModalResult) {
   EXPECT_EQ(closes, 2);
   EXPECT_FALSE(form.Visible());
   EXPECT_FALSE(form.Modal());
+}
+
+// The loop hears of the result itself: OnClose is asked once the handler that set the result returned,
+// also for a result set while the form was being shown.
+TEST(TForm, AModalResultEndsTheLoopAfterTheHandlerThatSetItReturns) {
+  Application->ResetForTesting();
+  for (const bool whileShown : {false, true}) {
+    TForm form(Application);
+    std::vector<std::string> log;
+    const auto set = [&] {
+      form.SetModalResult(mrOk);
+      log.push_back("set");
+    };
+    if (whileShown) form.OnShow = [&](TObject *) { set(); };
+    else QTimer::singleShot(0, set);
+    form.OnClose = [&](TObject *, TCloseAction &) { log.push_back("close"); };
+    EXPECT_EQ(form.ShowModal(), mrOk) << whileShown;
+    EXPECT_EQ(log, (std::vector<std::string>{"set", "close"})) << whileShown;
+  }
 }
 
 TEST(TForm, TheReplacedWindowProcedureDecidesWhetherTheFormMinimizes) {
