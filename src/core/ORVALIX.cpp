@@ -6,6 +6,7 @@
 #include "core/UPRINC.h"
 #include "platform/files/Drive.h"
 #include "platform/files/RootLock.h"
+#include "platform/sys/ErrorOutput.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/DisplayServer.h"
 
@@ -29,6 +30,7 @@ int EndSecondCopy(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  EscapeQtMessages();
   ChooseDisplayServer(argc, argv);
   // Before anything under the root is touched: one program per root.
   std::string lockError;

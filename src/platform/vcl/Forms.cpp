@@ -1,5 +1,6 @@
 #include "platform/vcl/Forms.h"
 
+#include "platform/sys/ErrorOutput.h"
 #include "platform/sys/Exceptions.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Events.h"
@@ -16,7 +17,6 @@
 #include <QWindow>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
 
 TApplication *Application = nullptr;
 
@@ -32,7 +32,7 @@ void Guarded(const std::function<void()> &handler) {
     if (Application) {
       Application->HandleException(error);
     } else {
-      std::fprintf(stderr, "%s\n", error.what());
+      WriteErrorLine(error.what());
     }
   }
   if (--handlerDepth == 0 && Application) Application->HandlersReturned();

@@ -1,7 +1,8 @@
 #include "platform/win/Windows.h"
 
+#include "platform/sys/ErrorOutput.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -17,7 +18,7 @@ void DefaultGuard(const std::function<void()> &dispatch) {
   try {
     dispatch();
   } catch (const std::exception &error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    WriteErrorLine(error.what());
   }
 }
 TMessageGuard messageGuard = &DefaultGuard;
