@@ -209,12 +209,14 @@ void TForm1::NoteFailedTick(const AnsiString &name, bool continuing, std::except
     } else {
       NoteFileFailed(name);
     }
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
+    JournalFailure(name, "a falha do ciclo não pôde ser pesada"_a, e);
   }
 }
 
 void TForm1::HandleConsultationFile(const AnsiString &name, std::unique_ptr<TStringList> &params, TextFile &command,
                                     TextFile &answer) {
+  const TTakenFile read = TakenFile(command);
   params = std::make_unique<TStringList>();
   TrayIcon1->Tag = 1;
   const AnsiString answerName = kRetorno + "RET" + Copy(Copy(name, 1, Length(name) - 4), 5, Length(name));

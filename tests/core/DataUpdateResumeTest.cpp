@@ -220,8 +220,11 @@ TEST_F(DataUpdateResume, OnlyFailuresAtTheSameStatementCountTowardsTheBound) {
 // The account's rights on the five withdrawn from it while it lives; as db/schema.sql gives them after.
 class InsertWithdrawn {
  public:
-  InsertWithdrawn() { testdb::AdminSession("revoke insert on quendara.* from 'orvalix'@'127.0.0.1', 'orvalix'@'localhost'"); }
-  ~InsertWithdrawn() { testdb::AdminSession("grant insert on quendara.* to 'orvalix'@'127.0.0.1', 'orvalix'@'localhost'"); }
+  InsertWithdrawn() { testdb::AdminSession("revoke insert on quendara.* from " + kAccount); }
+  ~InsertWithdrawn() { testdb::AdminSession("grant insert on quendara.* to " + kAccount); }
+
+ private:
+  const QString kAccount = QStringLiteral("'orvalix'@'127.0.0.1', 'orvalix'@'localhost'");
 };
 
 TEST_F(DataUpdateResume, ARefusalForRightsSetsAsideAStatementOnAnotherTableAndWaitsOutOneOnTheFive) {

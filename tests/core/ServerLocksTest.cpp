@@ -79,7 +79,8 @@ TEST_F(ServerLocks, AFileRenamedIntoPlaceWhileItsTickWaitsOnATableLockIsTakenAtT
   sql.Exec("insert into empresas values (42,'LOJA 42','S',1,3)");
   sql.Exec("insert into clientes (cnpj_cpf, nome) values ('111','PRIMEIRO'),('222','SEGUNDO')");
   const auto customer = [](const char *number, const char *name) {
-    return std::string("INSERE_CLIENTE('") + number + "','" + name + "','RUA B','BAIRRO','2','RIO','RJ','9','8','n@x','7','RG')\r\n";
+    return std::string("INSERE_CLIENTE('") + number + "','" + name +
+           "','RUA B','BAIRRO','2','RIO','RJ','9','8','n@x','7','RG')\r\n";
   };
   const struct {
     const char *name;
@@ -102,8 +103,9 @@ TEST_F(ServerLocks, AFileRenamedIntoPlaceWhileItsTickWaitsOnATableLockIsTakenAtT
       testdb::AdminSession lock("lock tables empresas write, grupos write, clientes write");
       held = true;
       for (int wait = 0; wait < 1000 && !relay.Silent(); ++wait) QThread::msleep(10);
-      drive.WriteFile("C:\\ORVALIX\\REMESSA\\NOVO.TMP", c.second);
-      std::filesystem::rename(drive.Host("C:\\ORVALIX\\REMESSA\\NOVO.TMP"), drive.Host("C:\\ORVALIX\\REMESSA\\" + AnsiString(c.name)));
+      const AnsiString remessa = "C:\\ORVALIX\\REMESSA\\";
+      drive.WriteFile(remessa + "NOVO.TMP", c.second);
+      std::filesystem::rename(drive.Host(remessa + "NOVO.TMP"), drive.Host(remessa + c.name));
       relay.Speak();
     });
     while (!held) QThread::msleep(10);
