@@ -188,6 +188,13 @@ TEST_F(BatchTick, ANameWithNoRoomForErrIsSetAsideUnderANameCutToFitAndTheQueueGo
   Tick();
   EXPECT_FALSE(Waiting("CONS0001.TXT"));
   EXPECT_EQ(Answer("RET0001.ret"), "#\r\n");
+  // One of such a name answered goes as any other, though no hidden name can hold it on its way.
+  const AnsiString answered = "CONS0002" + AnsiString(243, 'X');
+  Drop(answered + ".TXT", "CONSULTA_EMPRESA\r\n");
+  Tick();
+  EXPECT_FALSE(Waiting(answered + ".TXT"));
+  EXPECT_FALSE(Waiting(answered + ".ERR"));
+  EXPECT_EQ(Answer("RET0002" + AnsiString(243, 'X') + ".ret"), "#\r\n");
 }
 
 TEST_F(BatchTick, ASuccessOrADisappearanceStartsTheCountAgain) {
