@@ -4,9 +4,9 @@
 #include "platform/files/Drive.h"
 #include "platform/files/TextFile.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/ErrorOutput.h"
 #include "platform/sys/Exceptions.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -52,8 +52,16 @@ AnsiString StatementHead(const AnsiString &statement) {
 void Journal(const AnsiString &fileName, const AnsiString &text) {
   const AnsiString when = FormatDateTime("dd/mm/yyyy hh:nn:ss", Now());
   const std::string name = fileName.empty() ? std::string("-") : ToHostName(fileName);
-  std::fprintf(stderr, "%s %s: %s\n", when.c_str(), name.c_str(), ToUtf8(text).c_str());
-  std::fflush(stderr);
+  // A name or a message may hold line ends of its own: each entry stays one line.
+  WriteErrorLine(ToUtf8(when) + " " + name + ": " + ToUtf8(text));
+}
+
+void JournalFailure(const AnsiString &fileName, const AnsiString &what, const std::exception &error) noexcept {
+  try {
+    Journal(fileName, what + ": " + FailureReason(std::make_exception_ptr(error)));
+  } catch (...) {
+    // Not even the line could be made (no memory): nothing is left to tell it with.
+  }
 }
 
 namespace {

@@ -14,6 +14,8 @@ AnsiString FailureReason(std::exception_ptr failure);
 AnsiString StatementHead(const AnsiString &statement);
 // Writes the time, the file's name (in its own bytes; "-" when none) and the text as one line.
 void Journal(const AnsiString &fileName, const AnsiString &text);
+// The same for a failure that a handler which must not fail in turn caught: what failed, and why.
+void JournalFailure(const AnsiString &fileName, const AnsiString &what, const std::exception &error) noexcept;
 
 // The failed ticks, told without flooding the journal while a fault lasts: the first failure of a kind
 // (the same file and text) at once, then at most one line a minute with how many ticks failed since,

@@ -188,7 +188,9 @@ void TForm1::NoteStatementFailed(TFailureWeight weight, const AnsiString &reason
     else if (++progress->Failures >= kStatementFailuresBound)
       SetUpdateFileAside(*progress, "a mesma instrução falhou "_a + IntToStr(kStatementFailuresBound) + " vezes");
     updateProgress_.Save();
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
+    JournalFailure(RemessaName(Panel1->Hint),
+                   "a contagem de falhas da instrução não pôde ser gravada; vai com a próxima gravação"_a, e);
   }
 }
 
@@ -196,21 +198,24 @@ void TForm1::SetUpdateFileAside(TUpdateProgress &progress, const AnsiString &why
   const AnsiString name = RemessaName(progress.Path);
   // Whoever mends the file and sends it again under its name must know what took effect already; its
   // record serves the mended file while the set-aside one stands beside it.
+  AnsiString suffix;
   const AnsiString aside =
       SetAside(name, why + "; instruções que tiveram efeito: "_a + IntToStr(progress.Done) +
                          ", a recusada começa na linha "_a + IntToStr(progress.Handled.Line) +
                          "; corrigido e renomeado de volta, ou enviado de novo com este nome enquanto o posto de lado "
-                         "estiver em REMESSA, continua depois delas");
+                         "estiver em REMESSA, continua depois delas",
+               &suffix);
   if (aside.empty()) return;
-  progress.Aside = aside.substr(name.size());
+  progress.Aside = suffix;
   progress.Returning = FileIdentity(kRemessa + aside);  // the file itself, mended and renamed back
   progress.Failures = 0;
 }
 
 void TForm1::FollowSetAsideFiles() {
-  // A record that cannot be saved now goes with the next save.
   try {
     if (updateProgress_.FollowAside()) updateProgress_.Save();
   } catch (const std::exception &) {
+    // Not told here, at every tick: the record goes with the next save, and a save that fails in the
+    // tick's own work is journaled as the tick's failure.
   }
 }

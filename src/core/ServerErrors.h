@@ -2,6 +2,9 @@
 // The server's error numbers that the batch tells apart.
 
 constexpr int kNoSuchTable = 1146;
+// A statement refused for the account's rights on a table, or on a column of one.
+constexpr int kTableAccessDenied = 1142;
+constexpr int kColumnAccessDenied = 1143;
 // The XA id of a data-update statement: none prepared that the session may end (XAER_NOTA), or one
 // exists already (XAER_DUPID).
 constexpr int kXaUnknownId = 1397;

@@ -118,15 +118,23 @@ class TForm1 : public TForm {
   void ListQueue(const AnsiString &mask, TStringList &list);
   void ForgetVanishedFiles();
   void NoteFileDone(const AnsiString &name);
-  // A consultation or customer-record file worked through: deleted, else set aside, else left unread.
-  void DeleteDone(const AnsiString &name);
+  // The file a command tick read, as it was when taken.
+  struct TTakenFile {
+    TFileIdentity Identity;
+    std::uint64_t Size = 0;
+  };
+  static TTakenFile TakenFile(const TextFile &command);
+  // A consultation or customer-record file worked through: deleted when it is still the one read (any
+  // other file under its name stays), else set aside, else left unread.
+  void DeleteDone(const AnsiString &name, const TTakenFile &read);
   // A file worked through that cannot be deleted: set aside (true), else left in place unread.
   bool SetAsideUndeletable(const AnsiString &name);
   void BringBackHiddenFiles();
   void NoteFileFailed(const AnsiString &name);
   void NoteFailedTick(const AnsiString &name, bool continuing, std::exception_ptr failure);
-  // Renames the file to its name plus ".ERR" and tells why; gives that name, empty when it failed.
-  AnsiString SetAside(const AnsiString &name, const AnsiString &why);
+  // Renames the file to its AsideName with ".ERR" (".2.ERR"... where that is taken) and tells why;
+  // gives that name, empty when it failed, and the suffix used.
+  AnsiString SetAside(const AnsiString &name, const AnsiString &why, AnsiString *suffix = nullptr);
   // The name of a file of REMESSA, from its path.
   static AnsiString RemessaName(const AnsiString &path);
 

@@ -1,5 +1,6 @@
 #include "BatchFixture.h"
 
+#include "platform/files/Drive.h"
 #include "platform/sys/Exceptions.h"
 
 #include <filesystem>
@@ -169,6 +170,31 @@ TEST_F(BatchTick, AFileThatFailsFiveTicksInARowIsSetAsideAndTheQueueGoesOn) {
   EXPECT_FALSE(Waiting("CONS0002.TXT"));
   EXPECT_EQ(Answer("RET0002.ret"), "000042\r\n");
   EXPECT_FALSE(Answered("RET0001.ret"));
+}
+
+TEST_F(BatchTick, ANameWithNoRoomForErrIsSetAsideUnderANameCutToFitAndTheQueueGoesOn) {
+  Connect();
+  // 255 bytes on the host, the longest a name may be: "\xC7" (Ç) takes two.
+  const AnsiString stem = "CONS0000" + AnsiString(241, 'X');
+  const AnsiString name = stem + "\xC7.TXT";
+  drive.WriteFile("C:\\ORVALIX\\REMESSA\\" + stem + "\xC7.ERR", "set aside before\r\n");  // the first cut is taken
+  std::filesystem::create_directories(drive.Host("C:\\ORVALIX\\REMESSA\\" + name));  // set aside at once
+  Drop("CONS0001.TXT", "CONSULTA_EMPRESA\r\n");
+  testing::internal::CaptureStderr();
+  Tick();
+  const std::string journal = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(DirectoryExists("C:\\ORVALIX\\REMESSA\\" + stem + ".2.ERR"));  // the Ç cut whole
+  EXPECT_NE(journal.find(ToHostName(name) + ": posto de lado como " + stem + ".2.ERR"), std::string::npos) << journal;
+  Tick();
+  EXPECT_FALSE(Waiting("CONS0001.TXT"));
+  EXPECT_EQ(Answer("RET0001.ret"), "#\r\n");
+  // One of such a name answered goes as any other, though no hidden name can hold it on its way.
+  const AnsiString answered = "CONS0002" + AnsiString(243, 'X');
+  Drop(answered + ".TXT", "CONSULTA_EMPRESA\r\n");
+  Tick();
+  EXPECT_FALSE(Waiting(answered + ".TXT"));
+  EXPECT_FALSE(Waiting(answered + ".ERR"));
+  EXPECT_EQ(Answer("RET0002" + AnsiString(243, 'X') + ".ret"), "#\r\n");
 }
 
 TEST_F(BatchTick, ASuccessOrADisappearanceStartsTheCountAgain) {

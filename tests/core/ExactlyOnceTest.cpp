@@ -17,8 +17,8 @@ class ExactlyOnce : public UpdateFileTest {
   std::filesystem::path Host(const std::string &name) { return drive.Host("C:\\ORVALIX\\REMESSA") / name; }
   // Written elsewhere and renamed into place, as a writer delivers a file.
   void Deliver(const std::string &name, const std::string &bytes) {
-    std::ofstream(Host(name + ".tmp"), std::ios::binary) << bytes;
-    std::filesystem::rename(Host(name + ".tmp"), Host(name));
+    std::ofstream(Host("ENTREGA.tmp"), std::ios::binary) << bytes;  // fits beside a name of 255 bytes
+    std::filesystem::rename(Host("ENTREGA.tmp"), Host(name));
   }
   // Ticks until the file is gone, or set aside, or for long enough.
   void Finish(const std::string &name) {
@@ -102,21 +102,29 @@ TEST_F(ExactlyOnce, AFileChangedWhileTheProgramIsStoppedResumesOnlyWhenItIsTheSa
 TEST_F(ExactlyOnce, ASetAsideFileMendedAndSentAgainResumesAfterWhatTookEffectWhileItStands) {
   const std::string broken = Inserts(1, 2) + "INSERT INTO DADOS VALUES ((;\r\n" + Inserts(4, 1);
   const std::string mended = Inserts(1, 4);
-  for (const bool asideRemoved : {false, true}) {
+  // A name of 255 bytes is set aside under one cut so that ".ERR" fits.
+  const std::string zeros(240, '0');
+  const struct {
+    std::string name, aside;
+    bool asideRemoved;
+  } cases[] = {{kFirst, "INSERE_DADO0001.TXT.ERR", false},
+               {kFirst, "INSERE_DADO0001.TXT.ERR", true},
+               {"INSERE_DADO" + zeros + ".TXT", "INSERE_DADO" + zeros + ".ERR", false}};
+  for (const auto &c : cases) {
     sql.ResetTables();
     Connect();
-    Deliver(kFirst, broken);
+    Deliver(c.name, broken);
     testing::internal::CaptureStderr();
-    Finish(kFirst);
+    Finish(c.name);
     const std::string told = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(Waiting("INSERE_DADO0001.TXT.ERR"));
+    ASSERT_TRUE(Waiting(c.aside));
     EXPECT_NE(told.find("instruções que tiveram efeito: 2, a recusada começa na linha 3"), std::string::npos) << told;
-    if (asideRemoved) DeleteFile("C:\\ORVALIX\\REMESSA\\INSERE_DADO0001.TXT.ERR");
-    Deliver(kFirst, mended);
-    Finish(kFirst);
-    EXPECT_EQ(Rows(), asideRemoved ? 6 : 4) << asideRemoved;  // a new file runs from its first line
-    EXPECT_EQ(Customer("3"), 1) << asideRemoved;
-    DeleteFile("C:\\ORVALIX\\REMESSA\\INSERE_DADO0001.TXT.ERR");
+    if (c.asideRemoved) DeleteFile("C:\\ORVALIX\\REMESSA\\" + c.aside);
+    Deliver(c.name, mended);
+    Finish(c.name);
+    EXPECT_EQ(Rows(), c.asideRemoved ? 6 : 4) << c.aside;  // a new file runs from its first line
+    EXPECT_EQ(Customer("3"), 1) << c.aside;
+    DeleteFile("C:\\ORVALIX\\REMESSA\\" + c.aside);
   }
 }
 

@@ -229,6 +229,13 @@ TFileIdentity TextFile::Identity() const {
   return IdentityOf(info);
 }
 
+std::uint64_t TextFile::Size() const {
+  if (!file_) Fail(103);
+  struct stat info {};
+  if (::fstat(::fileno(file_), &info) != 0) Fail(100);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 bool TextFile::Eof() {
   RequireOpen(true);
   int c = std::getc(file_);

@@ -65,6 +65,7 @@ class TextFile {
   std::uint64_t Position() const;
   std::string ReadAt(std::uint64_t offset, std::size_t count) const;
   TFileIdentity Identity() const;
+  std::uint64_t Size() const;  // of the file open, now
   void Seek(std::uint64_t offset);  // of a file open for reading; what was appended since is read
   void Write(const AnsiString &text);
   void WriteLine(const AnsiString &text);

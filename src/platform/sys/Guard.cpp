@@ -1,6 +1,6 @@
 #include "platform/sys/Guard.h"
 
-#include <cstdio>
+#include "platform/sys/ErrorOutput.h"
 
 namespace {
 TDefaultHandler *defaultHandler = nullptr;
@@ -17,7 +17,7 @@ void Guarded(const std::function<void()> &handler) {
     handler();
   } catch (const std::exception &error) {
     if (defaultHandler) defaultHandler->HandleException(error);
-    else std::fprintf(stderr, "%s\n", error.what());
+    else WriteErrorLine(error.what());
   }
   if (--handlerDepth == 0 && defaultHandler) defaultHandler->HandlersReturned();
 }
