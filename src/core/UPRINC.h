@@ -209,7 +209,7 @@ class TForm1 : public TForm {
   // aside, with the time they had then.
   std::map<AnsiString, int> failedTicks_;
   struct THeld {
-    TDateTime Since, Told;
+    TSteadyTime Since, Told;
   };
   std::map<AnsiString, THeld> unsettled_;
   std::map<AnsiString, long long> stuck_;
