@@ -222,7 +222,8 @@ TEST_F(ExactlyOnce, AFileInProgressEditedBySedTakesEachStatementOnce) {
     }
     const std::string edit = "s/VALUES ('" + std::to_string(c.edited) + "',/VALUES ('" +
                              std::to_string(c.edited * 100) + "',/";
-    ASSERT_EQ(QProcess::execute("sed", {"-i", QString::fromStdString(edit), QString::fromStdString(Host(kFirst).string())}), 0);
+    const QString path = QString::fromStdString(Host(kFirst).string());
+    ASSERT_EQ(QProcess::execute("sed", {"-i", QString::fromStdString(edit), path}), 0);
     member.reset();
     Finish(kFirst);
     EXPECT_FALSE(Waiting(kFirst)) << c.what;
