@@ -6,8 +6,6 @@
 
 #include "support/ServerControl.h"
 
-#include "platform/sys/SteadyClock.h"
-
 #include <QThread>
 #include <fstream>
 
