@@ -76,22 +76,21 @@ AnsiString QueueOf(const AnsiString &fileName) {
 }  // namespace
 
 void TTickJournal::Failed(const AnsiString &fileName, const AnsiString &text) {
-  constexpr TDateTime kMinute = 1.0 / (24 * 60);
   TQueue &queue = queues_[QueueOf(fileName)];
   ++queue.Failed;
-  const TDateTime now = Now();
+  const TSteadyTime now = SteadyNow();
   const auto [kind, first] = queue.Failing.try_emplace({fileName, text});
   if (first) {
-    kind->second.Told = now;
+    kind->second = {now, Now(), 0};
     Journal(fileName, text);
     return;
   }
   TKind &told = kind->second;
   ++told.Untold;
-  if (now - told.Told >= kMinute) {
+  if (now - told.Told >= kJournalMinute) {
     Journal(fileName, text + " (mais " + IntToStr(told.Untold) + " tentativas falharam desde " +
-                          FormatDateTime("hh:nn:ss", told.Told) + ")");
-    told = {now, 0};
+                          FormatDateTime("hh:nn:ss", told.ToldAt) + ")");
+    told = {now, Now(), 0};
   }
 }
 

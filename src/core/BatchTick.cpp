@@ -15,7 +15,6 @@ namespace {
 
 // A command file that failed this many ticks in a row is set aside under its name plus ".ERR".
 constexpr int kFailedTicksBound = 5;
-constexpr TDateTime kMinute = 1.0 / (24 * 60);
 
 // Holds the tick's flag for the whole run and leaves Timer2 on, whatever way the tick ends (also when
 // its failure handler fails in turn).
@@ -186,11 +185,11 @@ void TForm1::TakeQuery() {
 }
 
 void TForm1::NoteUnsettled(const AnsiString &name) {
-  const TDateTime now = Now();
+  const TSteadyTime now = SteadyNow();
   const auto [held, first] = unsettled_.try_emplace(name, THeld{now, now});
-  if (first || now - held->second.Told < kMinute) return;
+  if (first || now - held->second.Told < kJournalMinute) return;
   held->second.Told = now;
-  const long long minutes = static_cast<long long>((now - held->second.Since) / kMinute + 0.5);
+  const auto minutes = std::chrono::round<std::chrono::minutes>(now - held->second.Since) / kJournalMinute;
   Journal(name, "ainda em gravação há "_a + IntToStr(minutes) + " min; será lido quando o escritor o fechar"_a);
 }
 

@@ -164,6 +164,12 @@ class TForm1 : public TForm {
   void StartUpdateFile(const AnsiString &name, TextFile &command);
   bool ContinueUpdateFile();  // whether it read a statement of a megabyte or more
   void EndUpdateFile();
+  // The name of the file in progress given to another file (sed -i, an editor's save by replacing):
+  // when that file holds the same bytes up to the end of the last statement that took effect, it is
+  // this file edited and is begun again in its place (Edited); undecided while it is being written;
+  // any other is a new file, taken after this one ends (None, as when the name is unchanged).
+  enum class TRenamed { None, Undecided, Edited };
+  TRenamed FollowRenamedFile(const AnsiString &name);
   // Whether the statement just read, which reaches the end of the file, may be sent as it stands.
   bool LastStatementSettled(bool statement, const std::vector<AnsiString> &lines);
   void SetUpdateFileAside(TUpdateProgress &progress, const AnsiString &why);
@@ -213,7 +219,7 @@ class TForm1 : public TForm {
   // aside, with the time they had then.
   std::map<AnsiString, int> failedTicks_;
   struct THeld {
-    TDateTime Since, Told;
+    TSteadyTime Since, Told;
   };
   std::map<AnsiString, THeld> unsettled_;
   std::map<AnsiString, long long> stuck_;
@@ -221,6 +227,7 @@ class TForm1 : public TForm {
   QCryptographicHash updateDigest_{QCryptographicHash::Sha256};
   std::uint64_t updateHashed_ = 0;
   int updateLine_ = 1;  // where the next statement of UpdateFile starts
+  TFileIdentity otherFile_;  // found under the name of the file in progress, and not it edited
   long long session_ = 0;  // 0 until read after a connect
   long long serverStart_ = 0;
   std::pair<long long, long long> endedSession_;  // the lost session ended last, with its server's start

@@ -5,10 +5,13 @@
 #include "UpdateFileFixture.h"
 
 #include "support/LinkRelay.h"
+#include "support/ServerControl.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -189,7 +192,7 @@ TEST_F(SilentLink, AStatementWhoseSessionWasLostIsTakenUpAgainAndTakesEffectOnce
   EXPECT_FALSE(Waiting("INSERE_DADO0001.TXT.ERR"));
 }
 
-TEST_F(ExactlyOnce, AFileRenamedIntoPlaceAsTheOldStatementsAndMoreRunsOnlyTheNewOnesAfterTheOldFile) {
+TEST_F(ExactlyOnce, AFileRenamedIntoPlaceAsTheOldStatementsAndMoreRunsOnlyTheNewOnes) {
   Connect();
   Deliver(kFirst, Inserts(1, 20));
   for (int tick = 0; tick < 4; ++tick) Tick();  // 6 statements
@@ -197,6 +200,47 @@ TEST_F(ExactlyOnce, AFileRenamedIntoPlaceAsTheOldStatementsAndMoreRunsOnlyTheNew
   Finish(kFirst);
   EXPECT_EQ(Rows(), 24);
   EXPECT_EQ(Repeated(), 0);
+}
+
+// sed -i writes the edited file aside and renames it over the one in progress. Edited before its
+// statement ran, the file goes on in the edit; after, the edit is a new file, run whole after the old.
+TEST_F(ExactlyOnce, AFileInProgressEditedBySedTakesEachStatementOnce) {
+  const struct {
+    const char *what;
+    int ticks;    // after the start, two statements each
+    int edited;   // the customer whose statement is edited: customer * 100 after
+    bool held;    // its statement refused for a lock of another session first, and held for another try
+    int rows;     // an old file and a new one: each took effect once
+  } cases[] = {
+      {"before the edited statement ran", 5, 30, false, 40},
+      {"after it ran", 17, 30, false, 80},
+      {"while it is held", 5, 11, true, 40},
+  };
+  Form().Database1->CommandTimeout = 4;  // lock waits of 2 s, statements of 3 s
+  for (const auto &c : cases) {
+    if (c.held && !testdb::ServerControllable()) continue;  // the lock needs the server's administrator
+    sql.ResetTables();
+    Connect();
+    Deliver(kFirst, Inserts(1, 40));
+    for (int tick = 0; tick <= c.ticks; ++tick) Tick();
+    std::optional<testdb::AdminSession> member;
+    if (c.held) {
+      member.emplace("lock tables dados read");
+      Tick();
+      ASSERT_TRUE(InProgress()) << c.what;
+    }
+    const std::string edit = "s/VALUES ('" + std::to_string(c.edited) + "',/VALUES ('" +
+                             std::to_string(c.edited * 100) + "',/";
+    const QString path = QString::fromStdString(Host(kFirst).string());
+    ASSERT_EQ(QProcess::execute("sed", {"-i", QString::fromStdString(edit), path}), 0);
+    member.reset();
+    Finish(kFirst);
+    EXPECT_FALSE(Waiting(kFirst)) << c.what;
+    EXPECT_EQ(Customer(std::to_string(c.edited * 100).c_str()), 1) << c.what;
+    EXPECT_EQ(Customer(std::to_string(c.edited).c_str()), c.rows / 40 - 1) << c.what;
+    EXPECT_EQ(Rows(), c.rows) << c.what;
+    EXPECT_EQ(Repeated(), c.rows == 80 ? 39 : 0) << c.what;
+  }
 }
 
 TEST_F(ExactlyOnce, ASetAsideFileMendedAndRenamedBackResumesAndAnyOtherFileUnderItsNameRunsWhole) {

@@ -4,6 +4,7 @@
 #include "platform/files/Drive.h"
 #include "platform/files/TextFile.h"
 #include "platform/sys/Exceptions.h"
+#include "platform/sys/SteadyClock.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -57,8 +58,11 @@ TEST(FailureWeight, OnlyTheFilesOwnFaultsCount) {
 }
 
 TEST(TickJournal, TellsAFaultOnceThenOnceAMinuteAndWhenTheQueueMovesAgain) {
-  const auto at = [](int minute, int second) {
+  int last = 0;
+  const auto at = [&](int minute, int second) {
     SetClockForTesting(QDateTime(QDate(2026, 12, 8), QTime(10, minute, second)));
+    AdvanceSteadyClockForTesting(std::chrono::seconds(minute * 60 + second - last));
+    last = minute * 60 + second;
   };
   TTickJournal journal;
   testing::internal::CaptureStderr();
@@ -98,6 +102,7 @@ TEST(TickJournal, CountsEachQueueOnItsOwn) {
   testing::internal::CaptureStderr();
   for (const int second : {0, 20, 40, 60}) {
     SetClockForTesting(QDateTime(QDate(2026, 12, 8), QTime(10, second / 60, second % 60)));
+    AdvanceSteadyClockForTesting(std::chrono::seconds(second > 0 ? 20 : 0));
     journal.Failed("INSERE_DADO1.TXT", "somente leitura");
     journal.Moved("CONS");  // a consultation answered meanwhile
   }

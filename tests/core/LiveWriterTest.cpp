@@ -73,7 +73,7 @@ TEST_F(LiveWriter, AFileStillBeingWrittenWaitsWithoutFailingAndHoldsOnlyTheNames
     EXPECT_TRUE(Waiting("CONS0002.TXT"));  // in its order, behind the file being written
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     testing::internal::CaptureStderr();
-    SetClockForTesting(QDateTime(QDate(2026, 12, 8), QTime(10, 31, 1)));
+    AdvanceSteadyClockForTesting(std::chrono::seconds(61));
     Tick();
     Tick();
     const std::string told = testing::internal::GetCapturedStderr();
