@@ -24,6 +24,9 @@ AnsiString PatternOf(const AnsiString &mask) {
 bool Hidden(const std::string &host) { return !host.empty() && host[0] == '.'; }
 
 constexpr auto kStill = std::chrono::seconds(1);
+// Names after the first ones of a queue observed at each look, where no notices come: a file then
+// stands still its second while it waits, not once its turn has come (three looks of 500 ms).
+constexpr std::size_t kObservedAhead = 3;
 
 }  // namespace
 
@@ -152,7 +155,6 @@ void TFolderWatch::ReadNotices() {
 
 void TFolderWatch::List(bool keepObservations) {
   std::map<std::string, TEntry> listed;
-  byPattern_.clear();
   hidden_.clear();
   const auto now = SteadyNow();
   if (DIR *dir = ::opendir(HostPath(folder_).c_str())) {
@@ -164,16 +166,23 @@ void TFolderWatch::List(bool keepObservations) {
         continue;
       }
       const auto known = entries_.find(host);
-      if (keepObservations && known != entries_.end()) {
-        listed.emplace(host, std::move(known->second));
+      if (known != entries_.end()) {
+        TEntry &entry = listed.emplace(host, std::move(known->second)).first->second;
+        entries_.erase(known);
+        if (!keepObservations) entry = TEntry{entry.Name, false, false, now, std::nullopt};
         continue;
       }
       TEntry &entry = listed[host];
       entry.Name = FromHostName(host);
       entry.Since = now;
+      // The names of each pattern follow what comes and goes: a queue of thousands is not sorted anew.
+      for (auto &[pattern, names] : byPattern_)
+        if (MatchesMask(entry.Name, pattern)) names.insert(KeyOf(entry.Name));
     }
     ::closedir(dir);
   }
+  // What is left was not listed: gone.
+  for (auto gone = entries_.begin(); gone != entries_.end(); gone = entries_.begin()) Remove(gone->first);
   entries_ = std::move(listed);
 }
 
@@ -209,11 +218,19 @@ void TFolderWatch::ListFiles(const AnsiString &mask, TStringList &list,
       if (MatchesMask(entry.Name, pattern)) names.insert(KeyOf(entry.Name));
     found = byPattern_.emplace(pattern, std::move(names)).first;
   }
-  std::size_t listed = 0;
-  for (auto name = found->second.begin(); name != found->second.end() && listed < most; ++name) {
+  std::size_t listed = 0, observed = 0;
+  const std::size_t ahead = Watched() ? 0 : kObservedAhead;
+  const std::filesystem::path host = Watched() ? std::filesystem::path() : HostPath(folder_);
+  for (auto name = found->second.begin(); name != found->second.end(); ++name) {
+    if (listed == most && observed == ahead) break;
     if (wanted && !wanted(name->Name)) continue;
-    list.Add(name->Name);
-    ++listed;
+    if (listed < most) {
+      list.Add(name->Name);
+      ++listed;
+      continue;
+    }
+    if (const auto state = FreshStateOf(host / ToHostName(name->Name))) StoodStill(name->Name, *state);
+    ++observed;
   }
 }
 
