@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -154,9 +155,9 @@ void TFolderWatch::ReadNotices() {
 }
 
 void TFolderWatch::List(bool keepObservations) {
-  std::map<std::string, TEntry> listed;
   hidden_.clear();
   const auto now = SteadyNow();
+  ++listing_;
   if (DIR *dir = ::opendir(HostPath(folder_).c_str())) {
     while (const dirent *raw = ::readdir(dir)) {
       const std::string host = raw->d_name;
@@ -165,25 +166,28 @@ void TFolderWatch::List(bool keepObservations) {
         hidden_.insert(host);
         continue;
       }
-      const auto known = entries_.find(host);
-      if (known != entries_.end()) {
-        TEntry &entry = listed.emplace(host, std::move(known->second)).first->second;
-        entries_.erase(known);
-        if (!keepObservations) entry = TEntry{entry.Name, false, false, now, std::nullopt};
-        continue;
+      // A name known already costs one look-up: a share is listed at every update, and a queue of
+      // thousands is neither copied nor sorted anew.
+      const auto [found, added] = entries_.try_emplace(host);
+      TEntry &entry = found->second;
+      if (added) {
+        entry.Name = FromHostName(host);
+        for (auto &[pattern, names] : byPattern_)
+          if (MatchesMask(entry.Name, pattern)) names.insert(KeyOf(entry.Name));
       }
-      TEntry &entry = listed[host];
-      entry.Name = FromHostName(host);
-      entry.Since = now;
-      // The names of each pattern follow what comes and goes: a queue of thousands is not sorted anew.
-      for (auto &[pattern, names] : byPattern_)
-        if (MatchesMask(entry.Name, pattern)) names.insert(KeyOf(entry.Name));
+      if (added || !keepObservations) {
+        entry.Seen = entry.Finished = false;
+        entry.Since = now;
+        entry.State.reset();
+      }
+      entry.Listed = listing_;
     }
     ::closedir(dir);
   }
-  // What is left was not listed: gone.
-  for (auto gone = entries_.begin(); gone != entries_.end(); gone = entries_.begin()) Remove(gone->first);
-  entries_ = std::move(listed);
+  std::vector<std::string> gone;
+  for (const auto &[host, entry] : entries_)
+    if (entry.Listed != listing_) gone.push_back(host);
+  for (const std::string &host : gone) Remove(host);
 }
 
 void TFolderWatch::Add(const std::string &host, bool finished) {

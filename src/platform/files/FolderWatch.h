@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 class TFolderWatch {
  public:
@@ -52,6 +53,7 @@ class TFolderWatch {
     // Since when it is known unchanged, and in which state it was last seen (none while unseen).
     TSteadyTime Since;
     std::optional<TFileState> State;
+    unsigned long long Listed = 0;  // the last listing that found it
     // A change noticed now: still from now on, in a state not seen yet.
     void Changed() {
       Since = SteadyNow();
@@ -81,7 +83,8 @@ class TFolderWatch {
   int watch_ = -1;
   unsigned long long device_ = 0, inode_ = 0;  // of the folder watched
   std::string host_;                           // its host path when the watch began
-  std::map<std::string, TEntry> entries_;      // by host name
+  std::unordered_map<std::string, TEntry> entries_;  // by host name
+  unsigned long long listing_ = 0;                    // listings of the folder so far
   std::set<std::string> hidden_;
   std::map<AnsiString, TNames> byPattern_;     // the names of each pattern asked for, kept in order
   QCollator collator_;
