@@ -67,6 +67,26 @@ TEST_F(ConsultationCommands, ConsultaClienteAnswersTheRecordOnlyToThisTerminalsA
   EXPECT_TRUE(boxes.Calls().empty());
 }
 
+TEST_F(ConsultationCommands, ConsultaClienteAnswersNamesWholeWhateverTheirLetters) {
+  const struct {
+    const char *name;
+    std::string answered;  // cp1252
+  } cases[] = {
+      {"ANA LÚCIA PEREIRA SANTOS", "ANA L\xDA" "CIA PEREIRA SANTOS"},
+      {"ØYSTEIN ÙRSULA ÛMBERTO ÚLTIMO DA CONCEIÇÃO DOS SANTOS JÚNIOR",
+       "\xD8YSTEIN \xD9RSULA \xDBMBERTO \xDALTIMO DA CONCEI\xC7\xC3O DOS SANTOS J\xDANIOR"},
+      {"JÚNIOR", "J\xDANIOR"},
+  };
+  WriteLocalConfig("42");
+  for (const auto &c : cases) {
+    sql.Exec("delete from clientes where cnpj_cpf='1001'");
+    sql.Exec(QStringLiteral("insert into clientes (cnpj_cpf, nome) values ('1001', '%1')").arg(QString::fromUtf8(c.name)));
+    EXPECT_EQ(Consult("CONSULTA_CLIENTE(000042,'1001')"),
+              "('1001','" + c.answered + "','','','','','','','','','','')\r\n")
+        << c.name;
+  }
+}
+
 TEST_F(ConsultationCommands, ConsultaDadosAnswersTheSumsOfTheLast15DaysAndTheRecord) {
   const std::string own = "('11122233344',1,0,150.00,0.00,0.00,2,160.00,0.00,0.00,0,0.00,CENTRO)\r\n";
   const struct {

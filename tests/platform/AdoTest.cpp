@@ -3,6 +3,8 @@
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Exceptions.h"
 
+#include <map>
+
 namespace {
 
 TEST_F(AdoTest, ABlankPortMeansTheDefaultPortAndTheConnectionStringsAccountWins) {
@@ -136,6 +138,82 @@ TEST_F(AdoTest, TextsTravelAsCp1252BothWays) {
   query->Open();
   ASSERT_FALSE(query->IsEmpty());
   EXPECT_EQ(query->FieldByName("nome")->AsString(), name);
+}
+
+// The driver once reported a text with Ø, Ù, Ú or Û before its end a character short, and a column's
+// name as well. Here every letter of cp1252 stands at every place of texts of every length.
+TEST_F(AdoTest, TextsComeBackWholeWhateverTheirLettersLengthsAndPlaces) {
+  AnsiString letters = "ØÙÚÛ"_a;  // the letters the driver miscounted, then all the others above ASCII
+  for (int code = 0x80; code <= 0xFF; ++code)
+    if (code != 0x81 && code != 0x8D && code != 0x8F && code != 0x90 && code != 0x9D) letters += char(code);
+  const auto text = [](int length, int place, char letter) {
+    return AnsiString(place - 1, 'A') + letter + AnsiString(length - place, 'b');
+  };
+  std::vector<AnsiString> wrong;
+  const auto check = [&](const AnsiString &read, const AnsiString &expected) {
+    if (read != expected) wrong.push_back(read + " for " + expected);
+  };
+  // Stored in the customers' names, up to the column's 60 characters, and read back.
+  std::map<AnsiString, AnsiString> stored;
+  for (int length = 1; length <= 60; ++length)
+    for (int place = 1; place <= length; ++place)
+      stored[IntToStr(length * 100 + place)] = text(length, place, letters[(length + place) % letters.size()]);
+  stored["9998"] = "ÚÙÛØ"_a + AnsiString(56, 'U');
+  stored["9999"] = letters.substr(0, 60);
+  AnsiString insert = "insert into clientes (cnpj_cpf, nome) values ";
+  for (const auto &[key, name] : stored) insert += "('" + key + "','" + name + "'),";
+  Sql(insert.substr(0, insert.size() - 1));
+  EXPECT_EQ(query->ExecSQL(), static_cast<int>(stored.size()));
+  Sql("select cnpj_cpf, nome as NOME_ÚLTIMO, char_length(nome) from clientes"_a);
+  query->Open();
+  ASSERT_EQ(query->RecordCount(), static_cast<int>(stored.size()));
+  EXPECT_EQ(query->Fields(1)->FieldName, "NOME_ÚLTIMO"_a);
+  for (query->First(); !query->Eof(); query->Next()) {
+    const AnsiString &name = stored[query->Fields(0)->AsString()];
+    check(query->Fields(1)->AsString(), name);
+    check(query->Fields(2)->AsString(), IntToStr(Length(name)));  // the server holds it whole
+  }
+  // Texts the server makes, past 255 characters up to 300: one such letter anywhere, or all of them.
+  Sql("select t.seq, p.seq, convert(concat(repeat('A', p.seq - 1), elt(1 + (t.seq + p.seq) % 4, 'Ø', 'Ù', 'Ú',"
+      " 'Û'), repeat('b', t.seq - p.seq)) using latin1), convert(repeat('Ú', t.seq) using latin1)"
+      " from seq_1_to_300 t join seq_1_to_300 p on p.seq <= t.seq"_a);
+  query->Open();
+  ASSERT_EQ(query->RecordCount(), 300 * 301 / 2);
+  for (query->First(); !query->Eof(); query->Next()) {
+    const int length = query->Fields(0)->AsInteger(), place = query->Fields(1)->AsInteger();
+    check(query->Fields(2)->AsString(), text(length, place, letters[(length + place) % 4]));
+    check(query->Fields(3)->AsString(), AnsiString(length, '\xDA'));
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, as " << wrong.front();
+}
+
+// Every kind of column the datasets meet reads as it did through Qt's driver.
+TEST_F(AdoTest, EveryKindOfColumnReadsAsTheServerGivesIt) {
+  Sql("select 1 as i, cast(4294967295 as unsigned) as u, 12345678901 as big, 18446744073709551615 as umax,"
+      " -5 as neg, cast(160.5 as decimal(12,2)) as d2, sum(1.25) as sm, cast(0.1 as double) as dbl,"
+      " cast(1.5 as float) as flt, date'2026-12-02' as dt, cast('0000-00-00' as date) as zd,"
+      " cast('2020-01-02 03:04:05.123456' as datetime(6)) as ts, cast('03:04:05' as time) as tm,"
+      " x'41ff42' as bin, cast(null as char) as nt, cast(null as signed) as ni, cast(null as date) as nd,"
+      " cast(null as decimal(5,2)) as ndec, cast(null as binary) as nb, 'a\\0b' as nul, '' as empty");
+  query->Open();
+  const struct {
+    const char *field;
+    AnsiString text;  // as AsString gives it
+    bool null;
+  } cases[] = {
+      {"i", "1", false},          {"u", "4294967295", false},     {"big", "12345678901", false},
+      {"umax", "18446744073709551615", false},                    {"neg", "-5", false},
+      {"d2", "160.50", false},    {"sm", "1.25", false},          {"dbl", "0.1", false},
+      {"flt", "1.5", false},      {"dt", "02/12/2026", false},    {"zd", "", true},
+      {"ts", "02/01/2020 03:04:05", false},                       {"tm", "03:04:05", false},
+      {"bin", "A\xFF" "B", false}, {"nt", "", true},              {"ni", "", true},
+      {"nd", "", true},           {"ndec", "", true},             {"nb", "", true},
+      {"nul", AnsiString("a\0b", 3), false},                      {"empty", "", false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(query->FieldByName(c.field)->AsString(), c.text) << c.field;
+    EXPECT_EQ(query->FieldByName(c.field)->IsNull(), c.null) << c.field;
+  }
 }
 
 TEST_F(AdoTest, AFailingStatementRaisesTheServersMessage) {

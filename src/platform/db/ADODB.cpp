@@ -1,6 +1,7 @@
 #include "platform/db/ADODB.h"
 
 #include "platform/db/LinkSecurity.h"
+#include "platform/db/OdbcRows.h"
 #include "platform/files/Drive.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Exceptions.h"
@@ -68,21 +69,12 @@ AnsiString TlsKeywords(const TLinkSecurity &security) {
   return keywords;
 }
 
-// A statement that returns rows, run as the datasets read them: sums and decimals in the server's own
-// digits. Raises when the statement fails.
+// A statement that returns rows, run for TOdbcRows to read them. Raises when the statement fails.
 QSqlQuery RunSelect(const QString &connection, const AnsiString &statement) {
   QSqlQuery query(QSqlDatabase::database(connection, false));
   query.setForwardOnly(true);
-  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
   if (!query.exec(ToQString(statement))) throw StatementError(query.lastError());
   return query;
-}
-
-TRecordValues ReadRow(const QSqlQuery &query, int columns) {
-  TRecordValues row;
-  row.reserve(static_cast<std::size_t>(columns));
-  for (int i = 0; i < columns; ++i) row.push_back(query.value(i));
-  return row;
 }
 
 // Whether the text of a column's values is the server's own, so that it can be written back as typed:
@@ -236,9 +228,10 @@ int TADOConnection::Execute(const AnsiString &statement) {
 std::vector<TRecordValues> TADOConnection::Rows(const AnsiString &statement) {
   QSqlQuery query = RunSelect(qtName_, statement);
   if (!query.isSelect()) throw EDatabaseError(Name + ": CommandText does not return a result set");
+  TOdbcRows reader(query);
   std::vector<TRecordValues> rows;
-  while (query.next()) rows.push_back(ReadRow(query, query.record().count()));
-  if (query.lastError().isValid()) throw StatementError(query.lastError());
+  for (TRecordValues row; reader.Next(row);) rows.push_back(std::move(row));
+  if (reader.Error().isValid()) throw StatementError(reader.Error());
   return rows;
 }
 
@@ -316,18 +309,20 @@ TDataSet::TResult TCustomADODataSet::Select(const AnsiString &statement) {
   QSqlQuery query = RunSelect(connection_->QtConnectionName(), statement);
   if (!query.isSelect()) throw EDatabaseError(Name + ": CommandText does not return a result set");
   const QSqlRecord record = query.record();
+  TOdbcRows reader(query);
   TResult result;
   for (int i = 0; i < record.count(); ++i) {
-    result.columns.push_back(FromQString(record.fieldName(i)));
+    result.columns.push_back(reader.Label(i));
     result.sizes.push_back(std::max(record.field(i).length(), 0));
     result.readOnly.push_back(!ServerForm(record.field(i).metaType()));
     result.numeric.push_back(Numeric(record.field(i).metaType()));
   }
   origins_ = NeedsOrigins() ? ColumnOrigins(query) : std::vector<TColumnOrigin>();
   // A statement the server does not bound (SHOW, a LIMIT of its own) is cut here.
-  while ((MaxRecords <= 0 || static_cast<int>(result.rows.size()) < MaxRecords) && query.next())
-    result.rows.push_back(ReadRow(query, record.count()));
-  if (query.lastError().isValid()) throw StatementError(query.lastError());
-  moreRecords_ = MaxRecords > 0 && static_cast<int>(result.rows.size()) == MaxRecords && query.next();
+  TRecordValues row;
+  while ((MaxRecords <= 0 || static_cast<int>(result.rows.size()) < MaxRecords) && reader.Next(row))
+    result.rows.push_back(std::move(row));
+  if (reader.Error().isValid()) throw StatementError(reader.Error());
+  moreRecords_ = MaxRecords > 0 && static_cast<int>(result.rows.size()) == MaxRecords && reader.Next(row);
   return result;
 }

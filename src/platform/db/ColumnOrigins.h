@@ -1,7 +1,6 @@
 #pragma once
-// Where the columns of a result come from, as the ODBC driver tells it. Qt's driver gives a column's
-// label and at most its table; the base column, the table and its database are asked of the driver on
-// the statement handle that Qt's driver exposes.
+// Where the columns of a result come from, as the ODBC driver tells it on the statement handle that
+// Qt's driver exposes: Qt's driver gives at most the table, and names cut short (see OdbcRows.h).
 
 #include "platform/ansi/AnsiString.h"
 
@@ -17,5 +16,5 @@ struct TColumnOrigin {
   AnsiString Column;    // the base column
 };
 
-// One per column of the executed query; all empty but the labels when the driver tells nothing.
+// One per column of the executed query; empty where the driver tells nothing.
 std::vector<TColumnOrigin> ColumnOrigins(const QSqlQuery &query);
