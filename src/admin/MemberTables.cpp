@@ -8,6 +8,9 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Fonts.h"
 
+#include <QHeaderView>
+#include <algorithm>
+
 namespace {
 
 TADOTable *MemberTable(TComponent *owner, const char *name, const char *table) {
@@ -44,6 +47,24 @@ struct TColumnDesign {
   TAlignment alignment;
 };
 
+// A column too narrow for its title in this desktop's fonts grows to fit it, and the grid's widest
+// column gives up as much, so that the grid keeps the width of the design's columns.
+void FitTitles(TDBGrid *grid) {
+  const QHeaderView *header = grid->horizontalHeader();
+  TColumn *widest = nullptr;
+  int grown = 0;
+  for (int i = 0; i < grid->Columns()->Count(); ++i) {
+    TColumn *column = grid->Columns()->Items(i);
+    const int width = header->sectionSize(i);
+    const int needed = header->sectionSizeHint(i);
+    column->Width = std::max(width, needed);
+    grown += column->Width - width;
+    if (!widest || column->Width > widest->Width) widest = column;
+  }
+  if (widest) widest->Width -= grown;
+  grid->LayoutChanged();
+}
+
 TDBGrid *Grid(QWidget *parent, const char *name, TDataSource *source, QRect place,
               std::initializer_list<TColumnDesign> columns) {
   auto *grid = new TDBGrid(parent);
@@ -61,6 +82,7 @@ TDBGrid *Grid(QWidget *parent, const char *name, TDataSource *source, QRect plac
   }
   grid->SetDataSource(source);
   grid->LayoutChanged();
+  FitTitles(grid);
   return grid;
 }
 

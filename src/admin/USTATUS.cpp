@@ -7,6 +7,8 @@
 #include "platform/vcl/Anchors.h"
 #include "platform/vcl/Fonts.h"
 
+#include <QFontMetrics>
+#include <algorithm>
 #include <vector>
 
 TSTATUS *STATUS = nullptr;
@@ -74,6 +76,21 @@ TLabel *ValueLabel(QWidget *form, const char *name, const QColor &color, int top
   return label;
 }
 
+// The figure's room: the widest figure of up to 12 digits that the pattern gives (sign included), in
+// the value labels' font of this desktop.
+int WidestFigure(const char *pattern) {
+  const double widest = pattern == kWhole ? -999999999999.0 : -9999999999.99;
+  return QFontMetrics(DesignFont("MS Sans Serif", 11, true)).horizontalAdvance(ToQString(FormatFloat(pattern, widest)));
+}
+
+// The design's edge of a value label where the widest figure fits beside its caption; otherwise the
+// edge that keeps the figure clear of the caption. Fonts of this desktop may be wider than the design's.
+int FigureEdge(const TLabel *caption, int designEdge, Qt::Alignment side, const char *pattern) {
+  constexpr int kGap = 6;
+  const int clear = caption->x() + caption->width() + kGap;
+  return side == Qt::AlignRight ? std::max(designEdge, clear + WidestFigure(pattern)) : std::max(designEdge, clear);
+}
+
 }  // namespace
 
 TSTATUS::TSTATUS(TComponent *AOwner) : TForm(AOwner) {
@@ -117,14 +134,38 @@ TSTATUS::TSTATUS(TComponent *AOwner) : TForm(AOwner) {
   Label13 = CaptionLabel(form, "Label13", "EMPRESA COM MAIOR VALOR DE TÍTULOS EM ABERTO:"_a, 176);
   Label14 = CaptionLabel(form, "Label14", "EMPRESA COM MENOR VALOR DE TÍTULOS EM ABERTO:"_a, 191);
 
-  A = ValueLabel(form, "A", Qt::blue, 64, 208, Qt::AlignLeft);
-  B = ValueLabel(form, "B", Qt::red, 82, 141, Qt::AlignLeft);
-  C = ValueLabel(form, "C", Qt::black, 103, 462, Qt::AlignRight);
-  D = ValueLabel(form, "D", Qt::black, 118, 462, Qt::AlignRight);
-  E = ValueLabel(form, "E", Qt::black, 139, 462, Qt::AlignRight);
-  F = ValueLabel(form, "F", Qt::black, 154, 462, Qt::AlignRight);
-  G = ValueLabel(form, "G", Qt::black, 176, 373, Qt::AlignRight);
-  H = ValueLabel(form, "H", Qt::black, 191, 373, Qt::AlignRight);
+  const struct {
+    const char *name;
+    TLabel *TSTATUS::*label;
+    const TLabel *caption;
+    QColor color;
+    int top, edge;
+    Qt::Alignment side;
+    const char *pattern;
+  } values[] = {
+      {"A", &TSTATUS::A, Label2, Qt::blue, 64, 208, Qt::AlignLeft, kWhole},
+      {"B", &TSTATUS::B, Label3, Qt::red, 82, 141, Qt::AlignLeft, kWhole},
+      {"C", &TSTATUS::C, Label5, Qt::black, 103, 462, Qt::AlignRight, kAmount},
+      {"D", &TSTATUS::D, Label7, Qt::black, 118, 462, Qt::AlignRight, kAmount},
+      {"E", &TSTATUS::E, Label9, Qt::black, 139, 462, Qt::AlignRight, kAmount},
+      {"F", &TSTATUS::F, Label10, Qt::black, 154, 462, Qt::AlignRight, kAmount},
+      {"G", &TSTATUS::G, Label13, Qt::black, 176, 373, Qt::AlignRight, kAmount},
+      {"H", &TSTATUS::H, Label14, Qt::black, 191, 373, Qt::AlignRight, kAmount},
+  };
+  // The window grows by what the widest figures need beyond the design's right margin.
+  constexpr int kMargin = 471 - 462;
+  int right = 471 - kMargin;
+  for (const auto &value : values) {
+    const int edge = FigureEdge(value.caption, value.edge, value.side, value.pattern);
+    this->*value.label = ValueLabel(form, value.name, value.color, value.top, edge, value.side);
+    right = std::max(right, value.side == Qt::AlignRight ? edge : edge + WidestFigure(value.pattern));
+  }
+  const int wider = right + kMargin - 471;
+  if (wider > 0) {
+    SetBounds(158, 176, 471 + wider, 253);
+    Image1->setGeometry(0, 0, 471 + wider, 253);
+    Bevel1->setGeometry(4, 45, 464 + wider, 172);
+  }
 
   BitBtn2 = ExitButton(form, {209, 222, 63, 27});
   BitBtn2->OnClick = [this](TObject *Sender) { BitBtn2Click(Sender); };

@@ -5,8 +5,11 @@
 #include "platform/db/OdbcDriver.h"
 #include "platform/files/Drive.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NewFile.h"
 
 #include <QCoreApplication>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -32,12 +35,13 @@ void LayOutDrive(const std::filesystem::path &dataFolder) {
   for (const char *folder : {"C:\\Orvalix", "C:\\WINDOWS", "C:\\WINDOWS\\system32"})
     if (!DirectoryExists(folder)) CreateDir(folder);
 
-  // A copy never replaces a file, nor writes through a link planted in its place.
   for (const char *name : {"layout.rtf", "orvalix.bmp", "fundo2.bmp"}) {
     const fs::path source = dataFolder / name, target = HostPath("C:\\Orvalix\\"_a + name);
-    std::error_code error;
-    if (Present(target) || !fs::is_regular_file(source, error)) continue;
-    if (!fs::copy_file(source, target, fs::copy_options::none, error)) Told("não foi possível copiar para", target, error);
+    std::ifstream in(source, std::ios::binary);
+    if (Present(target) || !in) continue;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const int code = WriteWholeFile(target, bytes, TFileAccess::Shared, false); code != 0)
+      Told("não foi possível copiar para", target, std::error_code(code, std::generic_category()));
   }
 
   // A link left to a driver that is gone (an update of the driver's package) is made again.

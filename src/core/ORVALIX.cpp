@@ -4,6 +4,7 @@
 #include "core/BatchJournal.h"
 #include "core/DriveLayout.h"
 #include "core/ProgramIcon.h"
+#include "core/RootTrust.h"
 #include "core/UPRINC.h"
 #include "platform/files/Drive.h"
 #include "platform/files/RootLock.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-// Another copy works on this root: this one takes nothing, says so and ends.
-int EndSecondCopy(int argc, char **argv) {
-  const AnsiString message = "O Orvalix Express já está em execução para a pasta "_a +
-                             FromHostName(RootFolder().string()) + ". Esta cópia será encerrada."_a;
+// This copy takes nothing, says why on standard error and, where there is a display, in a box, and ends.
+int EndWith(const AnsiString &message, int argc, char **argv) {
   Journal("", message);
   if (!DisplayAvailable(argc, argv)) return 1;
   QApplication qtApplication(argc, argv);
@@ -31,10 +30,15 @@ int EndSecondCopy(int argc, char **argv) {
 
 int main(int argc, char **argv) {
   ChooseDisplayServer(argc, argv);
+  if (const AnsiString refusal = RootRefusal(); !refusal.empty())
+    return EndWith(refusal + " Esta cópia será encerrada."_a, argc, argv);
   // Before anything under the root is touched: one program per root.
   std::string lockError;
   const TRootLock lock = LockRootFolder(lockError);
-  if (lock == TRootLock::HeldElsewhere) return EndSecondCopy(argc, argv);
+  if (lock == TRootLock::HeldElsewhere)
+    return EndWith("O Orvalix Express já está em execução para a pasta "_a + FromHostName(RootFolder().string()) +
+                       ". Esta cópia será encerrada."_a,
+                   argc, argv);
   QApplication qtApplication(argc, argv);
   if (lock == TRootLock::Unavailable)
     Journal("", "não foi possível reservar a pasta do programa para esta cópia: "_a + FromHostName(lockError));

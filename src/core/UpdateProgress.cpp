@@ -2,12 +2,13 @@
 
 #include "platform/files/Drive.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NewFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/sys/Exceptions.h"
 
 #include <QRandomGenerator>
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
 
 namespace {
 
@@ -191,17 +192,10 @@ bool TUpdateProgressFile::FollowAside() {
 
 void TUpdateProgressFile::Save(bool durable) {
   Load();
+  AnsiString text;
+  for (const auto &record : records_) text += FormatUpdateProgress(record.second) + "\r\n";
   // Written aside and moved over the old state at once, so that a stop in between leaves one of the two.
-  const AnsiString written = statePath_ + ".new";
-  TextFile state;
-  AssignFile(state, written);
-  Rewrite(state);
-  for (const auto &record : records_) Writeln(state, FormatUpdateProgress(record.second));
-  CloseFile(state);
-  if (durable && !FlushFileBuffers(written)) throw EInOutError("Disk write error", 101);
-  std::error_code error;
-  std::filesystem::rename(HostPath(written), HostPath(statePath_), error);
-  if (error) throw EInOutError("File access denied", 5);
-  if (durable && !FlushFileBuffers(Copy(statePath_, 1, statePath_.find_last_of('\\'))))
-    throw EInOutError("Disk write error", 101);
+  const int error = WriteWholeFile(HostPath(statePath_), text, TFileAccess::Private, durable);
+  if (error == EACCES || error == EPERM) throw EInOutError("File access denied", 5);
+  if (error != 0) throw EInOutError("Disk write error", 101);
 }

@@ -4,6 +4,9 @@
 #include "support/GridKeys.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -36,6 +39,30 @@ TEST_F(MemberTablesTest, NumbersShowPaddedAndSectorZeroShowsTodos) {
   window->Table1->Append();
   EXPECT_EQ(Cell(window->DBGrid1, 3, 4), "0000");
   EXPECT_EQ(window->DBGrid1->SelectedIndex(), 0);
+}
+
+// Measured with this desktop's fonts: every title fits its column within the header's margins, and a
+// grid's columns keep the design's total width, so that no grid gains a horizontal scroll bar.
+TEST_F(MemberTablesTest, EveryTitleFitsItsColumnWithinTheDesignsWidth) {
+  const struct {
+    TDBGrid *grid;
+    int designTotal;  // 0: a column of the default width among them
+  } grids[] = {{window->DBGrid1, 0}, {window->DBGrid2, 42 + 295}, {window->DBGrid3, 41 + 296}};
+  for (const auto &g : grids) {
+    const QHeaderView *header = g.grid->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i) {
+      const QString title = g.grid->model()->headerData(i, Qt::Horizontal).toString();
+      EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(title) + 2 * margin, header->sectionSize(i))
+          << title.toStdString();
+      total += header->sectionSize(i);
+    }
+    if (g.designTotal) {
+      EXPECT_EQ(total, g.designTotal) << g.grid->objectName().toStdString();
+    }
+    EXPECT_FALSE(g.grid->horizontalScrollBar()->isVisible()) << g.grid->objectName().toStdString();
+  }
 }
 
 TEST_F(MemberTablesTest, TheCompanyRuleLooksUpTheGroupFirstThenTheSector) {

@@ -3,6 +3,7 @@
 // Usage: write_local_config MEMBER_NUMBER [KEY_DIGIT]
 
 #include "core/LocalConfig.h"
+#include "core/RootTrust.h"
 #include "core/TextRoutines.h"
 #include "platform/files/Drive.h"
 #include "platform/files/FileSystem.h"
@@ -30,12 +31,12 @@ int main(int argc, char **argv) {
     return 2;
   }
   const int key = argc == 3 ? argv[2][0] - '0' : 7;
+  if (const AnsiString refusal = RootRefusal(); !refusal.empty()) {
+    std::fprintf(stderr, "%s\n", ToUtf8(refusal).c_str());
+    return 1;
+  }
   const AnsiString path = WindowsDir() + "\\orvalix.cfg";
   try {
-    // The first command on a new account: the root is made as the program makes it, private to the account.
-    std::error_code error;
-    if (std::filesystem::create_directories(RootFolder(), error))
-      std::filesystem::permissions(RootFolder(), std::filesystem::perms::owner_all, error);
     CreateDir("C:\\");
     CreateDir(WindowsDir());
     TextFile file;

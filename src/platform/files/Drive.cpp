@@ -2,9 +2,13 @@
 
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <pwd.h>
 #include <string_view>
 #include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -93,8 +97,27 @@ bool MaskMatch(const Text &name, std::size_t n, const Text &mask, std::size_t m,
 fs::path RootFolder() {
   if (!rootOverride.empty()) return rootOverride;
   if (const char *root = std::getenv("ORVALIX_ROOT"); root && *root) return root;
-  const char *home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / ".local/share/orvalix";
+  if (const char *home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/orvalix";
+  // A service started without HOME: the account's home, as the system records it, never a folder that
+  // another account could have prepared.
+  static const fs::path recorded = [] {
+    const passwd *account = ::getpwuid(::geteuid());
+    return account && account->pw_dir && *account->pw_dir ? fs::path(account->pw_dir) : fs::path();
+  }();
+  return recorded.empty() ? fs::path() : recorded / ".local/share/orvalix";
+}
+
+int CreateRootFolder() {
+  const fs::path root = RootFolder();
+  if (root.empty()) return ENOENT;
+  fs::path made;
+  for (const fs::path &part : fs::absolute(root).lexically_normal()) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  }
+  struct stat info {};
+  if (::stat(root.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 void SetRootFolderForTesting(const fs::path &root) { rootOverride = root; }

@@ -7,8 +7,13 @@
 
 #include <filesystem>
 
-// The root folder; tests point it elsewhere (the environment is read when no override is set).
+// The root folder; tests point it elsewhere (the environment is read when no override is set). Without
+// ORVALIX_ROOT and HOME it lies in the account's home of the password database; empty where the account
+// has none.
 std::filesystem::path RootFolder();
+// Creates the root where it is missing, private to the account (0700, as the folders above it that were
+// missing too); 0, or the errno of the failure.
+int CreateRootFolder();
 void SetRootFolderForTesting(const std::filesystem::path &root);  // empty: back to the environment
 
 // "C:\ORVALIX\x.txt", "c:/orvalix/x.txt", "\x.txt" (drive C:) or a relative path (the current folder).

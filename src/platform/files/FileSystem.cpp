@@ -1,6 +1,7 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/files/Drive.h"
+#include "platform/files/NewFile.h"
 #include "platform/files/TextFile.h"
 
 #include <algorithm>
@@ -25,10 +26,7 @@ bool DirectoryExists(const AnsiString &path) {
   return fs::is_directory(HostPath(path), error);
 }
 
-bool CreateDir(const AnsiString &path) {
-  std::error_code error;
-  return fs::create_directory(HostPath(path), error) && !error;
-}
+bool CreateDir(const AnsiString &path) { return CreateNewFolder(HostPath(path), TFileAccess::Shared) == 0; }
 
 bool DeleteFile(const AnsiString &path) {
   const fs::path host = HostPath(path);

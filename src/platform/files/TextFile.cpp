@@ -132,8 +132,16 @@ void TextFile::ResetSettled(bool closedByWriter, const TStillness &stoodStill) {
   reading_ = true;
 }
 
-void TextFile::Rewrite() { Open("wb", false); }
-void TextFile::Append() { Open("ab", false); }
+void TextFile::Rewrite(TFileAccess access) {
+  if (file_) Close();
+  const int fd = CreateNewFile(HostPath(path_), access);
+  if (fd < 0 || !(file_ = ::fdopen(fd, "wb"))) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    Fail(CodeOf(error));
+  }
+  reading_ = false;
+}
 
 void TextFile::Close() {
   if (!file_) Fail(103);

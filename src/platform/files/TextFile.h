@@ -3,6 +3,7 @@
 // Every failure raises EInOutError with the system's error code.
 
 #include "platform/ansi/AnsiString.h"
+#include "platform/files/NewFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,8 +53,8 @@ class TextFile {
   void ResetSettled(bool closedByWriter, const TStillness &stoodStill);
   // The same test on the file open for reading, now.
   bool Settled(bool closedByWriter, const TStillness &stoodStill) const;
-  void Rewrite();  // create or empty, open for writing
-  void Append();   // open for writing at the end
+  // Open for writing a file created new (see NewFile.h): what stood under the name is removed first.
+  void Rewrite(TFileAccess access = TFileAccess::Shared);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -84,7 +85,7 @@ inline void Reset(TextFile &f) { f.Reset(); }
 inline void ResetSettled(TextFile &f, bool closedByWriter, const TStillness &stoodStill) {
   f.ResetSettled(closedByWriter, stoodStill);
 }
-inline void Rewrite(TextFile &f) { f.Rewrite(); }
+inline void Rewrite(TextFile &f, TFileAccess access = TFileAccess::Shared) { f.Rewrite(access); }
 inline void CloseFile(TextFile &f) { f.Close(); }
 inline void Readln(TextFile &f, AnsiString &line) { line = f.ReadLine(); }
 inline void Writeln(TextFile &f, const AnsiString &line) { f.WriteLine(line); }

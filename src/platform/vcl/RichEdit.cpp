@@ -1,6 +1,7 @@
 #include "platform/vcl/RichEdit.h"
 
 #include "platform/files/Drive.h"
+#include "platform/files/NewFile.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/sys/Exceptions.h"
@@ -79,9 +80,7 @@ void TRichEditStrings::LoadFromFile(const AnsiString &fileName) {
 }
 
 void TRichEditStrings::SaveToFile(const AnsiString &fileName) const {
-  const std::string rtf = WriteRtf(*edit_.document());
-  std::ofstream out(HostPath(fileName), std::ios::binary | std::ios::trunc);
-  if (out) out.write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
-  if (out) out.close();
-  if (!out) throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(errno));
+  // A credit report, the account's alone, never written through a link.
+  const int error = WriteWholeFile(HostPath(fileName), WriteRtf(*edit_.document()), TFileAccess::Private, false);
+  if (error != 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(error));
 }

@@ -1,11 +1,11 @@
 #include "platform/win/Registry.h"
 
 #include "platform/files/Drive.h"
+#include "platform/files/NewFile.h"
 #include "platform/sys/Exceptions.h"
 
 #include <fstream>
 #include <map>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -72,22 +72,13 @@ Hive Load(const fs::path &file) {
 }
 
 bool Save(const fs::path &file, const Hive &hive) {
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  const fs::path temporary = file.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto &[path, values] : hive) {
-      out << '[' << Escape(path, true) << "]\n";
-      for (const auto &[name, value] : values) out << Escape(name, true) << '=' << Escape(value, false) << '\n';
-    }
-    out.flush();
-    if (!out) return false;
+  CreateNewFolder(file.parent_path(), TFileAccess::Private);
+  std::string text;
+  for (const auto &[path, values] : hive) {
+    text += '[' + Escape(path, true) + "]\n";
+    for (const auto &[name, value] : values) text += Escape(name, true) + '=' + Escape(value, false) + '\n';
   }
-  fs::rename(temporary, file, error);
-  if (error) fs::remove(temporary, error);
-  return !error;
+  return WriteWholeFile(file, text, TFileAccess::Private, false) == 0;
 }
 
 AnsiString Normalize(const AnsiString &path) {
