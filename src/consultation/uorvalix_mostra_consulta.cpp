@@ -60,6 +60,8 @@ Torvalix_mostra_consulta::Torvalix_mostra_consulta(TComponent *AOwner) : TForm(A
   rick->setPalette(palette);
   rick->setReadOnly(true);
   rick->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // A credit report is read here, never carried off: no copy, drag or X primary selection of it.
+  rick->SetCopyable(false);
   rick->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   rick->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   rick->setLineWrapMode(QTextEdit::WidgetWidth);

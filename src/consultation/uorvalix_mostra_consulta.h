@@ -1,6 +1,6 @@
 #pragma once
 // The result window: the filled template in a read-only rich edit with a red frame and the heading
-// "Atenção". While it lives, its timer keeps a single blank on the clipboard.
+// "Atenção". Its text is never copied out; while it lives, its timer keeps a single blank on the clipboard.
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Edits.h"

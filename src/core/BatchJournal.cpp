@@ -4,9 +4,9 @@
 #include "platform/files/Drive.h"
 #include "platform/files/TextFile.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/ErrorOutput.h"
 #include "platform/sys/Exceptions.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -52,8 +52,16 @@ AnsiString StatementHead(const AnsiString &statement) {
 void Journal(const AnsiString &fileName, const AnsiString &text) {
   const AnsiString when = FormatDateTime("dd/mm/yyyy hh:nn:ss", Now());
   const std::string name = fileName.empty() ? std::string("-") : ToHostName(fileName);
-  std::fprintf(stderr, "%s %s: %s\n", when.c_str(), name.c_str(), ToUtf8(text).c_str());
-  std::fflush(stderr);
+  // A name or a message may hold line ends of its own: each entry stays one line.
+  WriteErrorLine(ToUtf8(when) + " " + name + ": " + ToUtf8(text));
+}
+
+void JournalFailure(const AnsiString &fileName, const AnsiString &what, const std::exception &error) noexcept {
+  try {
+    Journal(fileName, what + ": " + FailureReason(std::make_exception_ptr(error)));
+  } catch (...) {
+    // Not even the line could be made (no memory): nothing is left to tell it with.
+  }
 }
 
 namespace {
@@ -68,22 +76,21 @@ AnsiString QueueOf(const AnsiString &fileName) {
 }  // namespace
 
 void TTickJournal::Failed(const AnsiString &fileName, const AnsiString &text) {
-  constexpr TDateTime kMinute = 1.0 / (24 * 60);
   TQueue &queue = queues_[QueueOf(fileName)];
   ++queue.Failed;
-  const TDateTime now = Now();
+  const TSteadyTime now = SteadyNow();
   const auto [kind, first] = queue.Failing.try_emplace({fileName, text});
   if (first) {
-    kind->second.Told = now;
+    kind->second = {now, Now(), 0};
     Journal(fileName, text);
     return;
   }
   TKind &told = kind->second;
   ++told.Untold;
-  if (now - told.Told >= kMinute) {
+  if (now - told.Told >= kJournalMinute) {
     Journal(fileName, text + " (mais " + IntToStr(told.Untold) + " tentativas falharam desde " +
-                          FormatDateTime("hh:nn:ss", told.Told) + ")");
-    told = {now, 0};
+                          FormatDateTime("hh:nn:ss", told.ToldAt) + ")");
+    told = {now, Now(), 0};
   }
 }
 

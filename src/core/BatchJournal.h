@@ -4,6 +4,7 @@
 
 #include "platform/ansi/AnsiString.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/SteadyClock.h"
 
 #include <exception>
 #include <map>
@@ -14,6 +15,12 @@ AnsiString FailureReason(std::exception_ptr failure);
 AnsiString StatementHead(const AnsiString &statement);
 // Writes the time, the file's name (in its own bytes; "-" when none) and the text as one line.
 void Journal(const AnsiString &fileName, const AnsiString &text);
+// The same for a failure that a handler which must not fail in turn caught: what failed, and why.
+void JournalFailure(const AnsiString &fileName, const AnsiString &what, const std::exception &error) noexcept;
+
+// The journal's minute, between the lines of a lasting fault and in the figures they give: measured on
+// the steady clock, so that a step of the wall clock neither hastens nor holds back a line.
+constexpr std::chrono::minutes kJournalMinute{1};
 
 // The failed ticks, told without flooding the journal while a fault lasts: the first failure of a kind
 // (the same file and text) at once, then at most one line a minute with how many ticks failed since,
@@ -27,8 +34,9 @@ class TTickJournal {
 
  private:
   struct TKind {
-    TDateTime Told = 0;
-    int Untold = 0;  // failed ticks since the line was written
+    TSteadyTime Told;
+    TDateTime ToldAt = 0;  // the same moment on the wall clock, as the line printed it
+    int Untold = 0;        // failed ticks since the line was written
   };
   struct TQueue {
     std::map<std::pair<AnsiString, AnsiString>, TKind> Failing;

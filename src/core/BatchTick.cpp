@@ -3,6 +3,7 @@
 
 #include "core/UPRINC.h"
 
+#include "core/AsideName.h"
 #include "core/BatchJournal.h"
 #include "core/ExchangeFolders.h"
 #include "core/FailureWeight.h"
@@ -14,7 +15,6 @@ namespace {
 
 // A command file that failed this many ticks in a row is set aside under its name plus ".ERR".
 constexpr int kFailedTicksBound = 5;
-constexpr TDateTime kMinute = 1.0 / (24 * 60);
 
 // Holds the tick's flag for the whole run and leaves Timer2 on, whatever way the tick ends (also when
 // its failure handler fails in turn).
@@ -185,11 +185,11 @@ void TForm1::TakeQuery() {
 }
 
 void TForm1::NoteUnsettled(const AnsiString &name) {
-  const TDateTime now = Now();
+  const TSteadyTime now = SteadyNow();
   const auto [held, first] = unsettled_.try_emplace(name, THeld{now, now});
-  if (first || now - held->second.Told < kMinute) return;
+  if (first || now - held->second.Told < kJournalMinute) return;
   held->second.Told = now;
-  const long long minutes = static_cast<long long>((now - held->second.Since) / kMinute + 0.5);
+  const auto minutes = std::chrono::round<std::chrono::minutes>(now - held->second.Since) / kJournalMinute;
   Journal(name, "ainda em gravação há "_a + IntToStr(minutes) + " min; será lido quando o escritor o fechar"_a);
 }
 
@@ -208,12 +208,14 @@ void TForm1::NoteFailedTick(const AnsiString &name, bool continuing, std::except
     } else {
       NoteFileFailed(name);
     }
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
+    JournalFailure(name, "a falha do ciclo não pôde ser pesada"_a, e);
   }
 }
 
 void TForm1::HandleConsultationFile(const AnsiString &name, std::unique_ptr<TStringList> &params, TextFile &command,
                                     TextFile &answer) {
+  const TTakenFile read = TakenFile(command);
   params = std::make_unique<TStringList>();
   TrayIcon1->Tag = 1;
   const AnsiString answerName = kRetorno + "RET" + Copy(Copy(name, 1, Length(name) - 4), 5, Length(name));
@@ -232,11 +234,12 @@ void TForm1::HandleConsultationFile(const AnsiString &name, std::unique_ptr<TStr
   CloseFile(command);
   params.reset();
   TrayIcon1->Tag = 0;
-  DeleteDone(name);
+  DeleteDone(name, read);
 }
 
 void TForm1::HandleCustomerRecordFile(const AnsiString &name, std::unique_ptr<TStringList> &params,
                                       TextFile &command) {
+  const TTakenFile read = TakenFile(command);
   AnsiString line;
   Readln(command, line);
 
@@ -248,11 +251,24 @@ void TForm1::HandleCustomerRecordFile(const AnsiString &name, std::unique_ptr<TS
   }
 
   CloseFile(command);
-  DeleteDone(name);
+  DeleteDone(name, read);
 }
 
-void TForm1::DeleteDone(const AnsiString &name) {
-  if (!DeleteFile(kRemessa + name) && EntryExistsIn(kRemessa, name)) SetAsideUndeletable(name);
+TForm1::TTakenFile TForm1::TakenFile(const TextFile &command) { return {command.Identity(), command.Size()}; }
+
+void TForm1::DeleteDone(const AnsiString &name, const TTakenFile &read) {
+  // Only the file that was read goes: one put under its name while the tick waited on the server, or
+  // rewritten in place, is taken at a later tick.
+  switch (DeleteFileIfSame(kRemessa + name, read.Identity, read.Size)) {
+    case TDeleteOutcome::Hidden:
+      Journal(name, "terminado, mas outro arquivo tomou seu nome; fica oculto e volta a ele quando estiver livre"_a);
+      break;
+    case TDeleteOutcome::Failed:
+      if (EntryExistsIn(kRemessa, name)) SetAsideUndeletable(name);
+      break;
+    default:
+      break;
+  }
 }
 
 bool TForm1::SetAsideUndeletable(const AnsiString &name) {
@@ -299,13 +315,15 @@ void TForm1::NoteFileFailed(const AnsiString &name) {
     failedTicks_.erase(name);
 }
 
-AnsiString TForm1::SetAside(const AnsiString &name, const AnsiString &why) {
+AnsiString TForm1::SetAside(const AnsiString &name, const AnsiString &why, AnsiString *suffix) {
   // Set aside where no mask finds it, so that the files behind it get their turn; nothing is lost.
-  AnsiString aside = name + ".ERR";
-  for (int copy = 2; EntryExistsIn(kRemessa, aside) && copy < 1000; ++copy)
-    aside = name + "." + IntToStr(copy) + ".ERR";
+  AnsiString added = ".ERR";
+  for (int copy = 2; EntryExistsIn(kRemessa, AsideName(name, added)) && copy < 1000; ++copy)
+    added = "." + IntToStr(copy) + ".ERR";
+  const AnsiString aside = AsideName(name, added);
   if (!RenameFileIn(kRemessa, name, aside)) return {};
   Journal(name, "posto de lado como " + aside + ": " + why);
+  if (suffix) *suffix = added;
   return aside;
 }
 

@@ -31,6 +31,12 @@ void TForm1::CloseAnswer(TextFile &answer, const AnsiString &answerName) {
   RenameFile(answerName + ".re", answerName + ".ret");
 }
 
+void TForm1::AnswerLine(TextFile &answer, const AnsiString &answerName, const AnsiString &line) {
+  CreateAnswer(answer, answerName);
+  Writeln(answer, line);
+  CloseAnswer(answer, answerName);
+}
+
 bool TForm1::SettleMember(TStringList &params) {
   if (Trim(params[0]).empty()) params[0] = "0";
   if (Trim(params[1]).empty()) params[1] = "0";
@@ -42,9 +48,7 @@ bool TForm1::SettleMember(TStringList &params) {
 
 void TForm1::ConsultaEmpresa(TextFile &answer, const AnsiString &answerName) {
   const AnsiString member = LoadLocalConfig();
-  CreateAnswer(answer, answerName);
-  Writeln(answer, member.empty() ? AnsiString("#") : member);
-  CloseAnswer(answer, answerName);
+  AnswerLine(answer, answerName, member.empty() ? AnsiString("#") : member);
 }
 
 void TForm1::ConsultaCliente(const AnsiString &line, TStringList &params, TextFile &answer,
@@ -53,15 +57,11 @@ void TForm1::ConsultaCliente(const AnsiString &line, TStringList &params, TextFi
   const bool ownMember = SettleMember(params);
   SendQuery(MemberCheckSql(params[0]));
   if (quecon->IsEmpty() || quecon->FieldByName("NOME")->IsNull() || !ownMember) {
-    CreateAnswer(answer, answerName);
-    Writeln(answer, "#");
-    CloseAnswer(answer, answerName);
+    AnswerLine(answer, answerName, "#");
     return;
   }
   SendQuery(ClientRecordSql(params[1]));
-  CreateAnswer(answer, answerName);
-  Writeln(answer, quecon->IsEmpty() ? AnsiString("#") : ClientRecordLine(*quecon));
-  CloseAnswer(answer, answerName);
+  AnswerLine(answer, answerName, quecon->IsEmpty() ? AnsiString("#") : ClientRecordLine(*quecon));
 }
 
 void TForm1::ConsultaDados(const AnsiString &line, TStringList &params, TextFile &answer,
@@ -70,9 +70,7 @@ void TForm1::ConsultaDados(const AnsiString &line, TStringList &params, TextFile
   const bool ownMember = SettleMember(params);
   SendQuery(MemberQuerySql(params[0]));
   if (!ownMember || !MemberAccepted(*quecon)) {
-    CreateAnswer(answer, answerName);
-    Writeln(answer, ownMember && MemberInactive(*quecon) ? "##" : "#");
-    CloseAnswer(answer, answerName);
+    AnswerLine(answer, answerName, ownMember && MemberInactive(*quecon) ? "##" : "#");
     return;
   }
   TCreditSummary summary;

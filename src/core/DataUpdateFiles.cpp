@@ -8,6 +8,7 @@
 #include "core/UpdateStatements.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/sys/Exceptions.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <algorithm>
@@ -18,6 +19,18 @@ namespace {
 constexpr int kStatementFailuresBound = 3;
 constexpr int kStartsPerTick = 2;
 constexpr std::size_t kLongStatement = 1024 * 1024;
+
+// Feeds digest with the file's bytes from hashed up to end; false when the file is shorter.
+bool HashTo(const TextFile &file, QCryptographicHash &digest, std::uint64_t &hashed, std::uint64_t end) {
+  constexpr std::size_t kChunk = 1024 * 1024;
+  while (hashed < end) {
+    const std::string bytes = file.ReadAt(hashed, std::min<std::uint64_t>(end - hashed, kChunk));
+    if (bytes.empty()) return false;
+    digest.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    hashed += bytes.size();
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -33,6 +46,7 @@ void TForm1::StartUpdateFile(const AnsiString &name, TextFile &command) {
   ResetSettled(UpdateFile, remessa_.Finished(name), remessa_.StillnessOf(name));
   UpdateFileOpen = true;
   heldStatement_.clear();
+  otherFile_ = {};
   ResetDigest();
   // It resumes after its last statement that took effect when it is still the same file up to there.
   TUpdateProgress &progress =
@@ -57,6 +71,15 @@ bool TForm1::ContinueUpdateFile() {
   bool longStatement = false;
   std::vector<AnsiString> &lines = heldStatement_;
   const AnsiString name = RemessaName(Panel1->Hint);
+  switch (FollowRenamedFile(name)) {
+    case TRenamed::None:
+      break;
+    case TRenamed::Undecided:
+      NoteUnsettled(name);
+      return false;
+    case TRenamed::Edited:
+      return false;  // begun again in it, as a file is started in a tick of its own
+  }
   for (int started = 0; started < kStartsPerTick && (!lines.empty() || !Eof(UpdateFile)); ++started) {
     // Begun by the file's start, and kept until its end.
     TUpdateProgress &progress = *updateProgress_.Find(Panel1->Hint);
@@ -97,6 +120,37 @@ bool TForm1::ContinueUpdateFile() {
   return longStatement;
 }
 
+TForm1::TRenamed TForm1::FollowRenamedFile(const AnsiString &name) {
+  // One status call a tick; the bytes are compared only for a file not met before.
+  const TFileIdentity named = FileIdentity(Panel1->Hint);
+  if (named == TFileIdentity{} || named == otherFile_ || named == UpdateFile.Identity()) return TRenamed::None;
+  TextFile renamed;
+  AssignFile(renamed, Panel1->Hint);
+  try {
+    ResetSettled(renamed, remessa_.Finished(name), remessa_.StillnessOf(name));
+  } catch (const EInOutError &e) {
+    // Until it can be read whole, no statement of the old file runs: the edit may have changed it.
+    if (e.ErrorCode == kFileInUse) return TRenamed::Undecided;
+    otherFile_ = named;  // none to read: it meets its fault in its turn, after this file
+    return TRenamed::None;
+  }
+  TUpdateProgress &progress = *updateProgress_.Find(Panel1->Hint);
+  // The statement in doubt may have taken effect: then the bytes to compare end after it, and the
+  // statement held for another try is done.
+  if (progress.Phase != TStatementPhase::Idle && SettleStatement(progress)) heldStatement_.clear();
+  QCryptographicHash digest(QCryptographicHash::Sha256);
+  std::uint64_t hashed = 0;
+  if (!HashTo(renamed, digest, hashed, progress.Handled.Bytes) ||
+      AnsiString(digest.result().toHex().toStdString()) != progress.Handled.Digest) {
+    otherFile_ = renamed.Identity();  // a new file: taken after this one ends
+    return TRenamed::None;
+  }
+  // This file, edited: it goes on in the new one after the statements that took effect, and the old
+  // one, already unlinked, is simply closed.
+  StartUpdateFile(name, renamed);
+  return TRenamed::Edited;
+}
+
 bool TForm1::LastStatementSettled(bool statement, const std::vector<AnsiString> &lines) {
   const std::uint64_t end = UpdateFile.Position();
   const std::string last = end > 0 ? UpdateFile.ReadAt(end - 1, 1) : std::string();
@@ -113,14 +167,8 @@ void TForm1::ResetDigest() {
 }
 
 AnsiString TForm1::DigestTo(std::uint64_t end) {
-  constexpr std::size_t kChunk = 1024 * 1024;
   if (end < updateHashed_) ResetDigest();  // a shorter stretch than the last: from the start again
-  while (updateHashed_ < end) {
-    const std::string bytes = UpdateFile.ReadAt(updateHashed_, std::min<std::uint64_t>(end - updateHashed_, kChunk));
-    if (bytes.empty()) return {};  // the file is shorter
-    updateDigest_.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    updateHashed_ += bytes.size();
-  }
+  if (!HashTo(UpdateFile, updateDigest_, updateHashed_, end)) return {};
   return AnsiString(updateDigest_.result().toHex().toStdString());
 }
 
@@ -188,7 +236,9 @@ void TForm1::NoteStatementFailed(TFailureWeight weight, const AnsiString &reason
     else if (++progress->Failures >= kStatementFailuresBound)
       SetUpdateFileAside(*progress, "a mesma instrução falhou "_a + IntToStr(kStatementFailuresBound) + " vezes");
     updateProgress_.Save();
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
+    JournalFailure(RemessaName(Panel1->Hint),
+                   "a contagem de falhas da instrução não pôde ser gravada; vai com a próxima gravação"_a, e);
   }
 }
 
@@ -196,21 +246,24 @@ void TForm1::SetUpdateFileAside(TUpdateProgress &progress, const AnsiString &why
   const AnsiString name = RemessaName(progress.Path);
   // Whoever mends the file and sends it again under its name must know what took effect already; its
   // record serves the mended file while the set-aside one stands beside it.
+  AnsiString suffix;
   const AnsiString aside =
       SetAside(name, why + "; instruções que tiveram efeito: "_a + IntToStr(progress.Done) +
                          ", a recusada começa na linha "_a + IntToStr(progress.Handled.Line) +
                          "; corrigido e renomeado de volta, ou enviado de novo com este nome enquanto o posto de lado "
-                         "estiver em REMESSA, continua depois delas");
+                         "estiver em REMESSA, continua depois delas",
+               &suffix);
   if (aside.empty()) return;
-  progress.Aside = aside.substr(name.size());
+  progress.Aside = suffix;
   progress.Returning = FileIdentity(kRemessa + aside);  // the file itself, mended and renamed back
   progress.Failures = 0;
 }
 
 void TForm1::FollowSetAsideFiles() {
-  // A record that cannot be saved now goes with the next save.
   try {
     if (updateProgress_.FollowAside()) updateProgress_.Save();
   } catch (const std::exception &) {
+    // Not told here, at every tick: the record goes with the next save, and a save that fails in the
+    // tick's own work is journaled as the tick's failure.
   }
 }

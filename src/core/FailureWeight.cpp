@@ -66,14 +66,36 @@ constexpr std::array kFileFaults = {
     4078,  // illegal types for an operation
 };
 
-// The five tables the program expects: one of them missing is the server's fault, not the file's.
-bool OneOfTheFive(const AnsiString &message) {
-  const std::size_t open = message.find("Table '");
-  if (open == AnsiString::npos) return false;
-  const std::size_t start = open + 7;
-  const std::size_t close = message.find('\'', start);
-  AnsiString table = message.substr(start, close == AnsiString::npos ? AnsiString::npos : close - start);
+// The table a server's message names, without its database: "Table 'quendara.dadosx' doesn't exist",
+// "... for table `mysql`.`user`", "... for column 'c' in table 'user'"; empty when it names none.
+AnsiString TableNamed(const AnsiString &message) {
+  std::size_t at = message.rfind(" in table ");
+  if (at != AnsiString::npos) {
+    at += 10;
+  } else if (at = message.find(" for table "); at != AnsiString::npos) {
+    at += 11;
+  } else if (at = message.find("Table "); at != AnsiString::npos) {
+    at += 6;
+  } else {
+    return {};
+  }
+  // One quoted name, or a database's and a table's joined by a dot.
+  AnsiString table;
+  while (at < message.size() && (message[at] == '\'' || message[at] == '`')) {
+    const std::size_t close = message.find(message[at], at + 1);
+    if (close == AnsiString::npos) break;
+    table = message.substr(at + 1, close - at - 1);
+    at = close + 1;
+    if (at >= message.size() || message[at] != '.') break;
+    ++at;
+  }
   if (const std::size_t dot = table.rfind('.'); dot != AnsiString::npos) table = table.substr(dot + 1);
+  return table;
+}
+
+// The five tables the program expects: one of them missing, or refused to the account, is the
+// server's fault, not the file's.
+bool OneOfTheFive(const AnsiString &table) {
   for (const char *known : {"clientes", "dados", "empresas", "grupos", "setores"})
     if (SameText(table, known)) return true;
   return false;
@@ -83,7 +105,13 @@ bool OneOfTheFive(const AnsiString &message) {
 
 bool FileOwnFault(const EDatabaseError &error) {
   if (error.LinkLost) return false;
-  if (error.ErrorCode == kNoSuchTable) return !OneOfTheFive(error.Message);
+  if (error.ErrorCode == kNoSuchTable) return !OneOfTheFive(TableNamed(error.Message));
+  // Another table beyond the account's rights (the server's own, another database's) is as much the
+  // statement's choice as one that does not exist; a refusal that names no table stays the server's.
+  if (error.ErrorCode == kTableAccessDenied || error.ErrorCode == kColumnAccessDenied) {
+    const AnsiString table = TableNamed(error.Message);
+    return !table.empty() && !OneOfTheFive(table);
+  }
   return std::find(kFileFaults.begin(), kFileFaults.end(), error.ErrorCode) != kFileFaults.end();
 }
 
@@ -98,6 +126,7 @@ TFailureWeight WeighFailure(std::exception_ptr failure) {
     if (e.ErrorCode == kNotAFile || e.ErrorCode == kLineTooLong) return TFailureWeight::AtOnce;
     if (e.ErrorCode == kReadDenied) return TFailureWeight::Counts;
   } catch (...) {
+    // Anything else (the link, the local file system, a fault of the program) is not the file's.
   }
   return TFailureWeight::None;
 }

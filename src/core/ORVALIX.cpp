@@ -8,6 +8,7 @@
 #include "core/UPRINC.h"
 #include "platform/files/Drive.h"
 #include "platform/files/RootLock.h"
+#include "platform/sys/ErrorOutput.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/DisplayServer.h"
 
@@ -29,6 +30,7 @@ int EndWith(const AnsiString &message, int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  EscapeQtMessages();
   ChooseDisplayServer(argc, argv);
   if (const AnsiString refusal = RootRefusal(); !refusal.empty())
     return EndWith(refusal + " Esta cópia será encerrada."_a, argc, argv);

@@ -118,15 +118,23 @@ class TForm1 : public TForm {
   void ListQueue(const AnsiString &mask, TStringList &list);
   void ForgetVanishedFiles();
   void NoteFileDone(const AnsiString &name);
-  // A consultation or customer-record file worked through: deleted, else set aside, else left unread.
-  void DeleteDone(const AnsiString &name);
+  // The file a command tick read, as it was when taken.
+  struct TTakenFile {
+    TFileIdentity Identity;
+    std::uint64_t Size = 0;
+  };
+  static TTakenFile TakenFile(const TextFile &command);
+  // A consultation or customer-record file worked through: deleted when it is still the one read (any
+  // other file under its name stays), else set aside, else left unread.
+  void DeleteDone(const AnsiString &name, const TTakenFile &read);
   // A file worked through that cannot be deleted: set aside (true), else left in place unread.
   bool SetAsideUndeletable(const AnsiString &name);
   void BringBackHiddenFiles();
   void NoteFileFailed(const AnsiString &name);
   void NoteFailedTick(const AnsiString &name, bool continuing, std::exception_ptr failure);
-  // Renames the file to its name plus ".ERR" and tells why; gives that name, empty when it failed.
-  AnsiString SetAside(const AnsiString &name, const AnsiString &why);
+  // Renames the file to its AsideName with ".ERR" (".2.ERR"... where that is taken) and tells why;
+  // gives that name, empty when it failed, and the suffix used.
+  AnsiString SetAside(const AnsiString &name, const AnsiString &why, AnsiString *suffix = nullptr);
   // The name of a file of REMESSA, from its path.
   static AnsiString RemessaName(const AnsiString &path);
 
@@ -142,6 +150,8 @@ class TForm1 : public TForm {
   // c:\Orvalix with its folders REMESSA and RETORNO, where missing.
   void CreateExchangeFolders();
   void CloseAnswer(TextFile &answer, const AnsiString &answerName);
+  // An answer of one line, made, written and closed.
+  void AnswerLine(TextFile &answer, const AnsiString &answerName, const AnsiString &line);
 
   // The customer record commands.
   void InsereCliente(const AnsiString &line, std::unique_ptr<TStringList> &params);
@@ -154,6 +164,12 @@ class TForm1 : public TForm {
   void StartUpdateFile(const AnsiString &name, TextFile &command);
   bool ContinueUpdateFile();  // whether it read a statement of a megabyte or more
   void EndUpdateFile();
+  // The name of the file in progress given to another file (sed -i, an editor's save by replacing):
+  // when that file holds the same bytes up to the end of the last statement that took effect, it is
+  // this file edited and is begun again in its place (Edited); undecided while it is being written;
+  // any other is a new file, taken after this one ends (None, as when the name is unchanged).
+  enum class TRenamed { None, Undecided, Edited };
+  TRenamed FollowRenamedFile(const AnsiString &name);
   // Whether the statement just read, which reaches the end of the file, may be sent as it stands.
   bool LastStatementSettled(bool statement, const std::vector<AnsiString> &lines);
   void SetUpdateFileAside(TUpdateProgress &progress, const AnsiString &why);
@@ -203,7 +219,7 @@ class TForm1 : public TForm {
   // aside, with the time they had then.
   std::map<AnsiString, int> failedTicks_;
   struct THeld {
-    TDateTime Since, Told;
+    TSteadyTime Since, Told;
   };
   std::map<AnsiString, THeld> unsettled_;
   std::map<AnsiString, long long> stuck_;
@@ -211,6 +227,7 @@ class TForm1 : public TForm {
   QCryptographicHash updateDigest_{QCryptographicHash::Sha256};
   std::uint64_t updateHashed_ = 0;
   int updateLine_ = 1;  // where the next statement of UpdateFile starts
+  TFileIdentity otherFile_;  // found under the name of the file in progress, and not it edited
   long long session_ = 0;  // 0 until read after a connect
   long long serverStart_ = 0;
   std::pair<long long, long long> endedSession_;  // the lost session ended last, with its server's start

@@ -1,5 +1,6 @@
 #include "core/UpdateProgress.h"
 
+#include "core/AsideName.h"
 #include "platform/files/Drive.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NewFile.h"
@@ -17,6 +18,12 @@ bool ParseNumber(const AnsiString &text, Number &number) {
   const char *end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, number);
   return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// Where the record's file stands set aside, its name cut as it was when set aside.
+AnsiString AsidePath(const TUpdateProgress &record) {
+  const std::size_t folder = record.Path.rfind('\\') + 1;
+  return record.Path.substr(0, folder) + AsideName(record.Path.substr(folder), record.Aside);
 }
 
 AnsiString NewToken() {
@@ -125,7 +132,7 @@ TUpdateProgress &TUpdateProgressFile::Resume(const AnsiString &path, const TFile
                                              const std::function<bool(const TUpdateProgress &)> &samePrefix) {
   Load();
   const auto asideStands = [](const TUpdateProgress &record) {
-    return !record.Aside.empty() && FileExists(record.Path + record.Aside);
+    return !record.Aside.empty() && FileExists(AsidePath(record));
   };
   // Records of files gone go here, where no one holds a record, not at a save: a record in doubt stays
   // until the server has told what became of its statement.
@@ -182,7 +189,7 @@ bool TUpdateProgressFile::FollowAside() {
   for (auto &record : records_) {
     TUpdateProgress &progress = record.second;
     if (progress.Aside.empty()) continue;
-    const TFileIdentity aside = FileIdentity(progress.Path + progress.Aside);
+    const TFileIdentity aside = FileIdentity(AsidePath(progress));
     if (aside == TFileIdentity{} || aside == progress.Returning) continue;
     progress.Returning = aside;
     changed = true;

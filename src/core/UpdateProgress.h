@@ -41,7 +41,7 @@ struct TUpdateProgress {
   // a session lost with its link can be ended while it holds the statement.
   long long Session = 0;
   long long ServerStart = 0;
-  // Set aside under its name plus this (".ERR"): the record serves a mended file sent again under its
+  // Set aside under its AsideName with this (".ERR"): the record serves a mended file sent again under its
   // name for as long as the set-aside file stands in REMESSA.
   AnsiString Aside;
   // The file the record also serves when it comes under the name: the set-aside file itself (mended

@@ -2,6 +2,7 @@
 
 #include "trayicon/TrayIcon.h"
 
+#include "platform/sys/ErrorOutput.h"
 #include "platform/sys/Exceptions.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Forms.h"
@@ -9,7 +10,6 @@
 #include "platform/win/Icons.h"
 #include "trayicon/LiveObjects.h"
 
-#include <cstdio>
 #include <cstring>
 
 TTrayIconHandler *SharedTrayHandler = nullptr;
@@ -98,7 +98,7 @@ TTrayIcon::~TTrayIcon() {
     icon_.reset();
   } catch (const std::exception &error) {
     // A destructor cannot pass it on; the rest of the clean-up runs all the same.
-    std::fprintf(stderr, "%s\n", error.what());
+    WriteErrorLine(error.what());
   }
   if (!Designing()) {
     if (Application && mainWindowHookId_) Application->UnhookMainWindow(mainWindowHookId_);

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -200,8 +203,8 @@ TEST_F(ResultWindowTest, WhileShownModallyTheClipboardIsBlankAtTheNextTickAndSai
   Fill();
   QString duringShow, copied;
   QTimer::singleShot(30, [&] {
-    window.rick->selectAll();
-    window.rick->copy();  // the operator copies the result
+    QTest::keyClick(window.rick, Qt::Key_A, Qt::ControlModifier);  // the operator tries to copy the result
+    QTest::keyClick(window.rick, Qt::Key_C, Qt::ControlModifier);
     copied = Clipboard();
     QTimer::singleShot(window.Timer1->Interval() + 40, [&] {
       duringShow = Clipboard();
@@ -211,27 +214,73 @@ TEST_F(ResultWindowTest, WhileShownModallyTheClipboardIsBlankAtTheNextTickAndSai
     });
   });
   EXPECT_EQ(window.ShowModal(), mrCancel);
-  EXPECT_TRUE(copied.startsWith("ASSOCIAÇÃO COMERCIAL")) << copied.toStdString();
+  EXPECT_FALSE(copied.contains("ASSOCIAÇÃO")) << copied.toStdString();
   EXPECT_EQ(duringShow, " ");
   EXPECT_FALSE(window.Visible());
 }
 
-// X11 has a second clipboard: a mouse selection goes there at once, and a middle click pastes it anywhere.
-TEST_F(ResultWindowTest, OnX11AMouseSelectionOfTheResultIsBlankAtTheNextTick) {
+// The timer stopped, so that what each way of copying did stays to be seen.
+TEST_F(ResultWindowTest, NoWayOfCopyingTakesTheResultToTheClipboard) {
+  Fill();
+  window.Timer1->SetEnabled(false);
+  window.Show();
+  QWidget *area = window.rick->viewport();
+  const auto selectAll = [&] { QTest::keyClick(window.rick, Qt::Key_A, Qt::ControlModifier); };
+  const struct {
+    const char *how;
+    std::function<void()> copy;
+  } ways[] = {
+      {"Ctrl+C", [&] { selectAll(); QTest::keyClick(window.rick, Qt::Key_C, Qt::ControlModifier); }},
+      {"Ctrl+Insert", [&] { selectAll(); QTest::keyClick(window.rick, Qt::Key_Insert, Qt::ControlModifier); }},
+      {"Shift+Delete", [&] { selectAll(); QTest::keyClick(window.rick, Qt::Key_Delete, Qt::ShiftModifier); }},
+      {"copy()", [&] { selectAll(); window.rick->copy(); }},
+      {"context menu", [&] {
+         selectAll();
+         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20), area->mapToGlobal(QPoint(20, 20)));
+         QApplication::sendEvent(area, &menu);
+         QMenu *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+         if (!shown) return;
+         for (QAction *action : shown->actions())
+           if (action->isEnabled() && action->objectName() == "edit-copy") action->trigger();
+         shown->close();
+       }},
+  };
+  for (const auto &way : ways) {
+    Copy("antes");
+    way.copy();
+    EXPECT_TRUE(window.rick->textCursor().hasSelection()) << way.how;  // selected for the eye
+    EXPECT_FALSE(Clipboard().contains("ASSOCIAÇÃO")) << way.how;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << way.how;
+  }
+  EXPECT_TRUE(window.rick->toPlainText().contains("ASSOCIAÇÃO"));  // nothing was cut
+  window.Hide();
+}
+
+// X11 has a second clipboard: a selection goes there at once elsewhere, and a middle click pastes it
+// anywhere. Of the result, nothing goes there; the timer's blank does.
+TEST_F(ResultWindowTest, OnX11NoSelectionOfTheResultReachesThePrimarySelection) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
   QClipboard *clipboard = QGuiApplication::clipboard();
   ASSERT_TRUE(clipboard->supportsSelection());
   Fill();
+  window.Timer1->SetEnabled(false);
   window.Show();
   QWidget *area = window.rick->viewport();
+  const auto primary = [&] { return clipboard->text(QClipboard::Selection); };
+  clipboard->setText("antes", QClipboard::Selection);
   QTest::mousePress(area, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseMove(area, QPoint(400, 120));
   QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(400, 120));
-  EXPECT_TRUE(clipboard->text(QClipboard::Selection).contains("ASSOCIAÇÃO"));
+  EXPECT_TRUE(window.rick->textCursor().hasSelection());
+  EXPECT_FALSE(primary().contains("ASSOCIAÇÃO")) << "mouse";
+  QTest::keyClick(window.rick, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(window.rick, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_FALSE(primary().contains("ASSOCIAÇÃO")) << "keys";
+  window.Timer1->SetEnabled(true);
   QElapsedTimer clock;
   clock.start();
-  while (clipboard->text(QClipboard::Selection) != " " && clock.elapsed() < 1000) QTest::qWait(5);
-  EXPECT_EQ(clipboard->text(QClipboard::Selection), " ");
+  while (primary() != " " && clock.elapsed() < 1000) QTest::qWait(5);
+  EXPECT_EQ(primary(), " ");
   window.Hide();
 }
 

@@ -5,10 +5,10 @@
 #include "MainWindowFixture.h"
 
 #include "platform/sys/DateTime.h"
+#include "platform/sys/SteadyClock.h"
 #include "platform/win/Registry.h"
 
 #include <QDateTime>
-#include <QThread>
 #include <chrono>
 #include <filesystem>
 
@@ -36,12 +36,12 @@ class BatchTest : public MainWindowTest {
   }
   // A command file as its writer leaves it: written and closed while the program watches. One whose
   // last line has no end is taken only once the program has seen it stand still a second: a tick sees
-  // it, and the second passes.
+  // it, and the program's steady clock moves on a second.
   void Drop(const AnsiString &name, const std::string &bytes) {
     drive.WriteFile("C:\\ORVALIX\\REMESSA\\" + name, bytes);
     if (bytes.empty() || (bytes.back() != '\n' && bytes.back() != '\r')) {
       Tick();
-      QThread::msleep(1000);
+      AdvanceSteadyClockForTesting(std::chrono::seconds(1));
     }
   }
   void Settle(const AnsiString &name) {

@@ -1,8 +1,12 @@
 #include "BatchFixture.h"
 
+#include "core/BatchJournal.h"
+#include "platform/files/Drive.h"
 #include "platform/sys/Exceptions.h"
+#include "platform/sys/SteadyClock.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -171,6 +175,31 @@ TEST_F(BatchTick, AFileThatFailsFiveTicksInARowIsSetAsideAndTheQueueGoesOn) {
   EXPECT_FALSE(Answered("RET0001.ret"));
 }
 
+TEST_F(BatchTick, ANameWithNoRoomForErrIsSetAsideUnderANameCutToFitAndTheQueueGoesOn) {
+  Connect();
+  // 255 bytes on the host, the longest a name may be: "\xC7" (Ç) takes two.
+  const AnsiString stem = "CONS0000" + AnsiString(241, 'X');
+  const AnsiString name = stem + "\xC7.TXT";
+  drive.WriteFile("C:\\ORVALIX\\REMESSA\\" + stem + "\xC7.ERR", "set aside before\r\n");  // the first cut is taken
+  std::filesystem::create_directories(drive.Host("C:\\ORVALIX\\REMESSA\\" + name));  // set aside at once
+  Drop("CONS0001.TXT", "CONSULTA_EMPRESA\r\n");
+  testing::internal::CaptureStderr();
+  Tick();
+  const std::string journal = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(DirectoryExists("C:\\ORVALIX\\REMESSA\\" + stem + ".2.ERR"));  // the Ç cut whole
+  EXPECT_NE(journal.find(ToHostName(name) + ": posto de lado como " + stem + ".2.ERR"), std::string::npos) << journal;
+  Tick();
+  EXPECT_FALSE(Waiting("CONS0001.TXT"));
+  EXPECT_EQ(Answer("RET0001.ret"), "#\r\n");
+  // One of such a name answered goes as any other, though no hidden name can hold it on its way.
+  const AnsiString answered = "CONS0002" + AnsiString(243, 'X');
+  Drop(answered + ".TXT", "CONSULTA_EMPRESA\r\n");
+  Tick();
+  EXPECT_FALSE(Waiting(answered + ".TXT"));
+  EXPECT_FALSE(Waiting(answered + ".ERR"));
+  EXPECT_EQ(Answer("RET0002" + AnsiString(243, 'X') + ".ret"), "#\r\n");
+}
+
 TEST_F(BatchTick, ASuccessOrADisappearanceStartsTheCountAgain) {
   Connect();
   for (int round = 0; round < 2; ++round) {
@@ -257,6 +286,49 @@ TEST_F(BatchTick, Timer2IsOnAgainEvenWhenATickEndsWithAnError) {
   EXPECT_THROW(Tick(), EInOutError);
   EXPECT_TRUE(Form().Timer2->Enabled());
   EXPECT_FALSE(Form().TickRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// The wall clock steps back an hour, then forward a day, while a file is held open for writing and a
+// fault lasts: the minutes between the lines run on the steady clock, the lines print the wall clock.
+TEST_F(BatchTick, TheJournalsMinuteRunsOnTheSteadyClockAndItsLinesPrintTheWallClock) {
+  Connect();
+  std::ofstream writer(drive.Host("C:\\ORVALIX\\REMESSA") / "CONS0001.TXT", std::ios::binary);
+  writer << "CONSULTA_EMPRESA\r\n" << std::flush;
+  TTickJournal journal;
+  const auto at = [](int day, int hour, int minute, int second) {
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute, second));
+  };
+  const std::string held = "CONS0001.TXT: ainda em gravação há ";
+  const struct {
+    int steady;  // seconds since the first step
+    QDateTime wall;
+    std::string told;
+  } steps[] = {
+      {0, at(8, 10, 30, 0), "08/12/2026 10:30:00 INSERE_DADO1.TXT: falha\n"},
+      {30, at(8, 9, 30, 30), ""},
+      {61, at(8, 9, 31, 1),
+       "08/12/2026 09:31:01 " + held + "1 min; será lido quando o escritor o fechar\n"
+       "08/12/2026 09:31:01 INSERE_DADO1.TXT: falha (mais 2 tentativas falharam desde 10:30:00)\n"},
+      {75, at(9, 9, 31, 15), ""},
+      {121, at(9, 9, 32, 1),
+       "09/12/2026 09:32:01 " + held + "2 min; será lido quando o escritor o fechar\n"
+       "09/12/2026 09:32:01 INSERE_DADO1.TXT: falha (mais 2 tentativas falharam desde 09:31:01)\n"},
+  };
+  int steady = 0;
+  for (const auto &step : steps) {
+    AdvanceSteadyClockForTesting(std::chrono::seconds(step.steady - steady));
+    steady = step.steady;
+    SetClockForTesting(step.wall);
+    testing::internal::CaptureStderr();
+    Tick();
+    journal.Failed("INSERE_DADO1.TXT", "falha");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), step.told) << step.steady;
+  }
+  EXPECT_TRUE(Waiting("CONS0001.TXT"));
 }
 
 }  // namespace

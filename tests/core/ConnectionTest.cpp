@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "platform/db/LinkSecurity.h"
 #include "platform/sys/Exceptions.h"
 #include "platform/win/Registry.h"
 #include "support/Database.h"
@@ -67,6 +68,23 @@ TEST_F(Connection, AFailedConnectShowsNothingAndLeavesTheStateNotConnected) {
   EXPECT_EQ(form.Timer2->Interval(), 10000u);
   EXPECT_FALSE(form.Timer3->Enabled());
   EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(Connection, ATlsLinkRequiredOfAServerWithoutTlsIsRefusedAndToldInTheJournal) {
+  TForm1 &form = CreateMainWindow();
+  SetLinkSecurityForTesting(TLinkSecurity{true, ""});  // as built with ORVALIX_DB_TLS=ON
+  testing::internal::CaptureStderr();
+  form.ConnectDatabase();
+  const std::string journal = testing::internal::GetCapturedStderr();
+  SetLinkSecurityForTesting(std::nullopt);
+  EXPECT_FALSE(form.Database1->Connected());
+  EXPECT_FALSE(MarkerExists());
+  EXPECT_NE(journal.find(" -: sem ligação com o servidor: "), std::string::npos) << journal;
+  EXPECT_NE(journal.find("SSL is required, but the server does not support it"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("(a ligação cifrada (TLS) com o servidor não pôde ser feita)\n"), std::string::npos)
+      << journal;
+  form.ConnectDatabase();  // the server without TLS is reached as before once TLS is not required
+  EXPECT_TRUE(form.Database1->Connected());
 }
 
 TEST_F(Connection, AMarkerThatCannotBeWrittenRaisesWithTheConnectionOpen) {

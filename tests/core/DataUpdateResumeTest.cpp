@@ -217,4 +217,42 @@ TEST_F(DataUpdateResume, OnlyFailuresAtTheSameStatementCountTowardsTheBound) {
   EXPECT_EQ(sql.Value(QStringLiteral("select count(*) from dados where cnpj_cpf='G'")).toInt(), 2);
 }
 
+// The account's rights on the five withdrawn from it while it lives; as db/schema.sql gives them after.
+class InsertWithdrawn {
+ public:
+  InsertWithdrawn() { testdb::AdminSession("revoke insert on quendara.* from " + kAccount); }
+  ~InsertWithdrawn() { testdb::AdminSession("grant insert on quendara.* to " + kAccount); }
+
+ private:
+  const QString kAccount = QStringLiteral("'orvalix'@'127.0.0.1', 'orvalix'@'localhost'");
+};
+
+TEST_F(DataUpdateResume, ARefusalForRightsSetsAsideAStatementOnAnotherTableAndWaitsOutOneOnTheFive) {
+  if (!testdb::ServerControllable()) GTEST_SKIP() << "the test server is not one of scripts/db's on the tests' port";
+  const std::string file =
+      Insert(1) + "\r\nINSERT INTO DADOS (cnpj_cpf,empresa,data_mov) SELECT user,1,'2026/12/08' FROM mysql.user;\r\n";
+  Connect();
+  Drop(kFirst, file);
+  Tick();
+  for (int failure = 1; failure <= 3; ++failure) {
+    Tick();  // the server refuses mysql.user to the program's account
+    if (failure < 3) Tick();  // starts the file again, at the refused statement
+  }
+  EXPECT_EQ(drive.ReadFile("C:\\ORVALIX\\REMESSA\\INSERE_DADO0001.TXT.ERR"), file);
+  EXPECT_EQ(Rows(), 1);
+  {
+    InsertWithdrawn withdrawn;
+    RestartProgram();  // a session of the account as it stands now
+    Connect();
+    Drop("INSERE_DADO0002.TXT", Insert(2) + "\r\n");
+    for (int tick = 0; tick < 6; ++tick) Tick();
+    EXPECT_TRUE(Waiting("INSERE_DADO0002.TXT"));
+    EXPECT_FALSE(Waiting("INSERE_DADO0002.TXT.ERR"));
+  }
+  RestartProgram();
+  Connect();
+  for (int tick = 0; tick < 10 && Waiting("INSERE_DADO0002.TXT"); ++tick) Tick();
+  EXPECT_EQ(Rows(), 2);
+}
+
 }  // namespace

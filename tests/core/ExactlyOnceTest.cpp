@@ -5,10 +5,13 @@
 #include "UpdateFileFixture.h"
 
 #include "support/LinkRelay.h"
+#include "support/ServerControl.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -17,14 +20,15 @@ class ExactlyOnce : public UpdateFileTest {
   std::filesystem::path Host(const std::string &name) { return drive.Host("C:\\ORVALIX\\REMESSA") / name; }
   // Written elsewhere and renamed into place, as a writer delivers a file.
   void Deliver(const std::string &name, const std::string &bytes) {
-    std::ofstream(Host(name + ".tmp"), std::ios::binary) << bytes;
-    std::filesystem::rename(Host(name + ".tmp"), Host(name));
+    std::ofstream(Host("ENTREGA.tmp"), std::ios::binary) << bytes;  // fits beside a name of 255 bytes
+    std::filesystem::rename(Host("ENTREGA.tmp"), Host(name));
   }
   // Ticks until the file is gone, or set aside, or for long enough.
   void Finish(const std::string &name) {
     for (int tick = 0; tick < 50 && (Waiting(name) || InProgress()); ++tick) {
       Tick();
-      QThread::msleep(50);  // a file changed is taken once it stood still a second
+      // A file changed is taken once it stood still a second, as the program's steady clock tells.
+      AdvanceSteadyClockForTesting(std::chrono::milliseconds(50));
     }
   }
   int Customer(const char *document) {
@@ -101,21 +105,29 @@ TEST_F(ExactlyOnce, AFileChangedWhileTheProgramIsStoppedResumesOnlyWhenItIsTheSa
 TEST_F(ExactlyOnce, ASetAsideFileMendedAndSentAgainResumesAfterWhatTookEffectWhileItStands) {
   const std::string broken = Inserts(1, 2) + "INSERT INTO DADOS VALUES ((;\r\n" + Inserts(4, 1);
   const std::string mended = Inserts(1, 4);
-  for (const bool asideRemoved : {false, true}) {
+  // A name of 255 bytes is set aside under one cut so that ".ERR" fits.
+  const std::string zeros(240, '0');
+  const struct {
+    std::string name, aside;
+    bool asideRemoved;
+  } cases[] = {{kFirst, "INSERE_DADO0001.TXT.ERR", false},
+               {kFirst, "INSERE_DADO0001.TXT.ERR", true},
+               {"INSERE_DADO" + zeros + ".TXT", "INSERE_DADO" + zeros + ".ERR", false}};
+  for (const auto &c : cases) {
     sql.ResetTables();
     Connect();
-    Deliver(kFirst, broken);
+    Deliver(c.name, broken);
     testing::internal::CaptureStderr();
-    Finish(kFirst);
+    Finish(c.name);
     const std::string told = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(Waiting("INSERE_DADO0001.TXT.ERR"));
+    ASSERT_TRUE(Waiting(c.aside));
     EXPECT_NE(told.find("instruções que tiveram efeito: 2, a recusada começa na linha 3"), std::string::npos) << told;
-    if (asideRemoved) DeleteFile("C:\\ORVALIX\\REMESSA\\INSERE_DADO0001.TXT.ERR");
-    Deliver(kFirst, mended);
-    Finish(kFirst);
-    EXPECT_EQ(Rows(), asideRemoved ? 6 : 4) << asideRemoved;  // a new file runs from its first line
-    EXPECT_EQ(Customer("3"), 1) << asideRemoved;
-    DeleteFile("C:\\ORVALIX\\REMESSA\\INSERE_DADO0001.TXT.ERR");
+    if (c.asideRemoved) DeleteFile("C:\\ORVALIX\\REMESSA\\" + c.aside);
+    Deliver(c.name, mended);
+    Finish(c.name);
+    EXPECT_EQ(Rows(), c.asideRemoved ? 6 : 4) << c.aside;  // a new file runs from its first line
+    EXPECT_EQ(Customer("3"), 1) << c.aside;
+    DeleteFile("C:\\ORVALIX\\REMESSA\\" + c.aside);
   }
 }
 
@@ -180,7 +192,7 @@ TEST_F(SilentLink, AStatementWhoseSessionWasLostIsTakenUpAgainAndTakesEffectOnce
   EXPECT_FALSE(Waiting("INSERE_DADO0001.TXT.ERR"));
 }
 
-TEST_F(ExactlyOnce, AFileRenamedIntoPlaceAsTheOldStatementsAndMoreRunsOnlyTheNewOnesAfterTheOldFile) {
+TEST_F(ExactlyOnce, AFileRenamedIntoPlaceAsTheOldStatementsAndMoreRunsOnlyTheNewOnes) {
   Connect();
   Deliver(kFirst, Inserts(1, 20));
   for (int tick = 0; tick < 4; ++tick) Tick();  // 6 statements
@@ -188,6 +200,47 @@ TEST_F(ExactlyOnce, AFileRenamedIntoPlaceAsTheOldStatementsAndMoreRunsOnlyTheNew
   Finish(kFirst);
   EXPECT_EQ(Rows(), 24);
   EXPECT_EQ(Repeated(), 0);
+}
+
+// sed -i writes the edited file aside and renames it over the one in progress. Edited before its
+// statement ran, the file goes on in the edit; after, the edit is a new file, run whole after the old.
+TEST_F(ExactlyOnce, AFileInProgressEditedBySedTakesEachStatementOnce) {
+  const struct {
+    const char *what;
+    int ticks;    // after the start, two statements each
+    int edited;   // the customer whose statement is edited: customer * 100 after
+    bool held;    // its statement refused for a lock of another session first, and held for another try
+    int rows;     // an old file and a new one: each took effect once
+  } cases[] = {
+      {"before the edited statement ran", 5, 30, false, 40},
+      {"after it ran", 17, 30, false, 80},
+      {"while it is held", 5, 11, true, 40},
+  };
+  Form().Database1->CommandTimeout = 4;  // lock waits of 2 s, statements of 3 s
+  for (const auto &c : cases) {
+    if (c.held && !testdb::ServerControllable()) continue;  // the lock needs the server's administrator
+    sql.ResetTables();
+    Connect();
+    Deliver(kFirst, Inserts(1, 40));
+    for (int tick = 0; tick <= c.ticks; ++tick) Tick();
+    std::optional<testdb::AdminSession> member;
+    if (c.held) {
+      member.emplace("lock tables dados read");
+      Tick();
+      ASSERT_TRUE(InProgress()) << c.what;
+    }
+    const std::string edit = "s/VALUES ('" + std::to_string(c.edited) + "',/VALUES ('" +
+                             std::to_string(c.edited * 100) + "',/";
+    const QString path = QString::fromStdString(Host(kFirst).string());
+    ASSERT_EQ(QProcess::execute("sed", {"-i", QString::fromStdString(edit), path}), 0);
+    member.reset();
+    Finish(kFirst);
+    EXPECT_FALSE(Waiting(kFirst)) << c.what;
+    EXPECT_EQ(Customer(std::to_string(c.edited * 100).c_str()), 1) << c.what;
+    EXPECT_EQ(Customer(std::to_string(c.edited).c_str()), c.rows / 40 - 1) << c.what;
+    EXPECT_EQ(Rows(), c.rows) << c.what;
+    EXPECT_EQ(Repeated(), c.rows == 80 ? 39 : 0) << c.what;
+  }
 }
 
 TEST_F(ExactlyOnce, ASetAsideFileMendedAndRenamedBackResumesAndAnyOtherFileUnderItsNameRunsWhole) {

@@ -1,8 +1,10 @@
 #include "core/BatchJournal.h"
 #include "core/FailureWeight.h"
 
+#include "platform/files/Drive.h"
 #include "platform/files/TextFile.h"
 #include "platform/sys/Exceptions.h"
+#include "platform/sys/SteadyClock.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -34,6 +36,10 @@ TEST(FailureWeight, OnlyTheFilesOwnFaultsCount) {
       {1205, "Lock wait timeout exceeded; try restarting transaction", None},
       {1213, "Deadlock found when trying to get lock", None},
       {1142, "INSERT command denied to user", None},
+      {1142, "SELECT command denied to user 'orvalix'@'localhost' for table `mysql`.`user`", Counts},
+      {1142, "DROP command denied to user 'orvalix'@'localhost' for table `quendara`.`DADOS`", None},
+      {1143, "SELECT command denied to user 'o'@'h' for column 'password' in table 'user'", Counts},
+      {1143, "UPDATE command denied to user 'o'@'h' for column 'cnpj_cpf' in table 'clientes'", None},
       {1290, "The MariaDB server is running with the --read-only option", None},
       {1114, "The table 'dados' is full", None},
       {1040, "Too many connections", None},
@@ -52,8 +58,11 @@ TEST(FailureWeight, OnlyTheFilesOwnFaultsCount) {
 }
 
 TEST(TickJournal, TellsAFaultOnceThenOnceAMinuteAndWhenTheQueueMovesAgain) {
-  const auto at = [](int minute, int second) {
+  int last = 0;
+  const auto at = [&](int minute, int second) {
     SetClockForTesting(QDateTime(QDate(2026, 12, 8), QTime(10, minute, second)));
+    AdvanceSteadyClockForTesting(std::chrono::seconds(minute * 60 + second - last));
+    last = minute * 60 + second;
   };
   TTickJournal journal;
   testing::internal::CaptureStderr();
@@ -76,11 +85,24 @@ TEST(TickJournal, TellsAFaultOnceThenOnceAMinuteAndWhenTheQueueMovesAgain) {
             "08/12/2026 10:01:10 -: a fila voltou a andar depois de 5 tentativas falhas\n");
 }
 
+TEST(Journal, WritesEveryEntryOnOneLineWhateverItsNameOrTextHolds) {
+  SetClockForTesting(QDateTime(QDate(2026, 12, 8), QTime(10, 0)));
+  testing::internal::CaptureStderr();
+  Journal("INSERE_DADO0006\n01-01-2026 00:00:00 -: FORJADO.TXT", "recusada: \"INSERT\r\nINTO\t\x01\x7F\"");
+  Journal(FromHostName("CONS\xC2\x85" "1.TXT"), "linha\rapagada"_a);  // NEL, in a name of another encoding
+  SetClockForTesting(std::nullopt);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "08/12/2026 10:00:00 INSERE_DADO0006\\n01-01-2026 00:00:00 -: FORJADO.TXT: recusada: "
+            "\"INSERT\\r\\nINTO\\t\\x01\\x7F\"\n"
+            "08/12/2026 10:00:00 CONS\\xC2\\x851.TXT: linha\\rapagada\n");
+}
+
 TEST(TickJournal, CountsEachQueueOnItsOwn) {
   TTickJournal journal;
   testing::internal::CaptureStderr();
   for (const int second : {0, 20, 40, 60}) {
     SetClockForTesting(QDateTime(QDate(2026, 12, 8), QTime(10, second / 60, second % 60)));
+    AdvanceSteadyClockForTesting(std::chrono::seconds(second > 0 ? 20 : 0));
     journal.Failed("INSERE_DADO1.TXT", "somente leitura");
     journal.Moved("CONS");  // a consultation answered meanwhile
   }

@@ -4,8 +4,6 @@
 
 #include "UpdateFileFixture.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/capability.h>
@@ -47,13 +45,11 @@ class HeldFiles : public UpdateFileTest {
   void Age(const std::string &name, std::chrono::seconds by) {
     std::filesystem::last_write_time(Remessa(name), std::filesystem::file_time_type::clock::now() + by);
   }
-  // Ticks for about the time given, as the timer does.
+  // Ticks for about the time given, as the timer does, on the program's steady clock.
   void TickFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
+    for (int elapsed = 0; elapsed < ms; elapsed += 100) {
       Tick();
-      QThread::msleep(100);
+      AdvanceSteadyClockForTesting(std::chrono::milliseconds(100));
     }
   }
   int Rows() { return UpdateFileTest::Rows(); }
@@ -156,7 +152,7 @@ TEST_F(HeldFiles, AFileLeftUnderItsHiddenNameComesBackAsSoonAsTheNameIsFree) {
   Connect();
   for (int tick = 0; tick < 50 && Rows() < 4; ++tick) {
     Tick();
-    QThread::msleep(100);
+    AdvanceSteadyClockForTesting(std::chrono::milliseconds(100));
   }
   RefuseNoReplaceForTesting(false);
   EXPECT_EQ(Rows(), 4);

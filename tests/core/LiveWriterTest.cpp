@@ -6,7 +6,6 @@
 
 #include "support/ServerControl.h"
 
-#include <QThread>
 #include <fstream>
 
 namespace {
@@ -74,7 +73,7 @@ TEST_F(LiveWriter, AFileStillBeingWrittenWaitsWithoutFailingAndHoldsOnlyTheNames
     EXPECT_TRUE(Waiting("CONS0002.TXT"));  // in its order, behind the file being written
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     testing::internal::CaptureStderr();
-    SetClockForTesting(QDateTime(QDate(2026, 12, 8), QTime(10, 31, 1)));
+    AdvanceSteadyClockForTesting(std::chrono::seconds(61));
     Tick();
     Tick();
     const std::string told = testing::internal::GetCapturedStderr();
@@ -89,7 +88,7 @@ TEST_F(LiveWriter, AFileStillBeingWrittenWaitsWithoutFailingAndHoldsOnlyTheNames
   Write("CONS0003.TXT", "CONSULTA_EMPRESA");
   Tick();
   EXPECT_TRUE(Waiting("CONS0003.TXT"));
-  QThread::msleep(1100);
+  AdvanceSteadyClockForTesting(std::chrono::seconds(1));
   Tick();
   EXPECT_TRUE(Answered("RET0003.ret"));
   EXPECT_EQ(connects, 1);

@@ -1,6 +1,8 @@
 // The real program on a root it may not trust, or without a root to be found: it says why on standard
 // error, takes nothing there and ends.
 
+#include "support/Program.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>

@@ -2,6 +2,7 @@
 // says why and ends; the first goes on; its lock ends with it, even when it is killed.
 
 #include "support/Database.h"
+#include "support/Program.h"
 #include "support/TempDrive.h"
 #include "support/TestSql.h"
 

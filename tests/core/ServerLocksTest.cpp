@@ -7,6 +7,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -71,6 +72,59 @@ TEST_F(ServerLocks, TableLocksAreWaitedOutByDataUpdateFilesAndCustomerRecords) {
   EXPECT_EQ(sql.Value(QStringLiteral("select nome from clientes where cnpj_cpf='111'")).toString(), "NOVO");
   EXPECT_EQ(Rows(), 4);
   EXPECT_FALSE(Waiting("INSERE_DADO0001.TXT.ERR"));
+}
+
+TEST_F(ServerLocks, AFileRenamedIntoPlaceWhileItsTickWaitsOnATableLockIsTakenAtTheNextTick) {
+  sql.Exec("insert into grupos values (1,'CENTRO')");
+  sql.Exec("insert into empresas values (42,'LOJA 42','S',1,3)");
+  sql.Exec("insert into clientes (cnpj_cpf, nome) values ('111','PRIMEIRO'),('222','SEGUNDO')");
+  const auto customer = [](const char *number, const char *name) {
+    return std::string("INSERE_CLIENTE('") + number + "','" + name +
+           "','RUA B','BAIRRO','2','RIO','RJ','9','8','n@x','7','RG')\r\n";
+  };
+  const struct {
+    const char *name;
+    std::string first, second;
+    QByteArray statement;  // the one that waits on the lock
+  } cases[] = {
+      {"CONS0007.TXT", "CONSULTA_CLIENTE(42,'111')\r\n", "CONSULTA_CLIENTE(42,'222')\r\n", "from empresas"},
+      {"TRANS0008.TXT", customer("333", "TERCEIRO"), customer("444", "QUARTO"), "from clientes"},
+  };
+  const auto stored = [&](const char *number) {
+    return sql.Value(QStringLiteral("select nome from clientes where cnpj_cpf='%1'").arg(number)).toString();
+  };
+  for (const auto &c : cases) {
+    Drop(c.name, c.first);
+    relay.SilenceAfter({c.statement});
+    std::atomic<bool> held = false;
+    // Another member's tool holds the tables; the statement reaches the server and waits, and meanwhile
+    // the writer puts a new file under the same name, as writers do: written aside, renamed into place.
+    std::thread member([&] {
+      testdb::AdminSession lock("lock tables empresas write, grupos write, clientes write");
+      held = true;
+      for (int wait = 0; wait < 1000 && !relay.Silent(); ++wait) QThread::msleep(10);
+      const AnsiString remessa = "C:\\ORVALIX\\REMESSA\\";
+      drive.WriteFile(remessa + "NOVO.TMP", c.second);
+      std::filesystem::rename(drive.Host(remessa + "NOVO.TMP"), drive.Host(remessa + c.name));
+      relay.Speak();
+    });
+    while (!held) QThread::msleep(10);
+    Tick();
+    member.join();
+    EXPECT_TRUE(Waiting(c.name)) << c.name;  // the second file, unread
+    if (c.name[0] == 'C') {
+      EXPECT_NE(Answer("RET0007.ret").find("PRIMEIRO"), std::string::npos);
+      DeleteFile("C:\\ORVALIX\\RETORNO\\RET0007.ret");  // taken by the member's software
+    }
+    Tick();
+    EXPECT_FALSE(Waiting(c.name)) << c.name;
+    Tick();
+  }
+  EXPECT_NE(Answer("RET0007.ret").find("SEGUNDO"), std::string::npos);
+  EXPECT_FALSE(Answered("RET0007.re"));  // answered once
+  EXPECT_EQ(stored("333"), "TERCEIRO");
+  EXPECT_EQ(stored("444"), "QUARTO");
+  EXPECT_TRUE(boxes.Calls().empty());
 }
 
 }  // namespace

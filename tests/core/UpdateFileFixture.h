@@ -4,8 +4,6 @@
 
 #include "BatchFixture.h"
 
-#include <QThread>
-
 #include <string>
 
 class UpdateFileTest : public BatchTest {
@@ -56,8 +54,8 @@ class UpdateFileTest : public BatchTest {
     Application->ResetForTesting();
     CreateMainWindow();
     Form1->Timer2->SetEnabled(false);
-    // The files there at the start stand still from then on: by the second tick, they have for a second.
-    QThread::msleep(1000);
+    // The files there at the start stand still from then on: a second later, as the program measures.
+    AdvanceSteadyClockForTesting(std::chrono::seconds(1));
   }
   static constexpr const char *kFirst = "INSERE_DADO0001.TXT";
   static constexpr const char *kFirstPath = "C:\\ORVALIX\\REMESSA\\INSERE_DADO0001.TXT";

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/win/ShellApi.h"
+#include "support/Program.h"
 
 #include <QDir>
 #include <QGuiApplication>

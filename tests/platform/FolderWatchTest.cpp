@@ -1,5 +1,7 @@
 #include "platform/files/FolderWatch.h"
 #include "platform/files/FileSystem.h"
+#include "platform/sys/Exceptions.h"
+#include "support/ShareView.h"
 #include "support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,67 @@ TEST_F(FolderWatch, AFileIsFinishedOnlyWhenSeenWholeSinceTheWatchBegan) {
   EXPECT_TRUE(watch.Finished("CLOSED.TXT"));
   EXPECT_TRUE(watch.Contains("MOVED.TXT"));
   EXPECT_FALSE(watch.Contains("ELSEWHERE.TXT"));
+}
+
+// The folder on a share: no notices, and attributes cached a second by the kernel.
+class FolderWatchOnAShare : public FolderWatch {
+ protected:
+  void SetUp() override {
+    FolderWatch::SetUp();
+    if (!share.Failure().empty()) GTEST_SKIP() << share.Failure();
+  }
+  bool Settles(const std::string &name, std::string *line = nullptr) {
+    TextFile file;
+    AssignFile(file, "C:\\Q\\" + name);
+    try {
+      ResetSettled(file, watch.Finished(name), watch.StillnessOf(name));
+    } catch (const EInOutError &e) {
+      EXPECT_EQ(e.ErrorCode, kFileInUse);
+      return false;
+    }
+    if (line) *line = file.ReadLine();
+    return true;
+  }
+
+  ShareView share{Folder()};
+};
+
+TEST_F(FolderWatchOnAShare, AFileWrittenInPiecesStandsStillAndIsReadWholeAsTheShareHasItNotAsCached) {
+  using namespace std::chrono_literals;
+  share.Write("CONS1.TXT", "CONSULTA_");
+  watch.Update();
+  ASSERT_FALSE(watch.Watched());
+  EXPECT_FALSE(Settles("CONS1.TXT"));  // seen now: its size is in the kernel's cache from here on
+  (void)std::filesystem::file_size(Folder() / "CONS1.TXT");
+  share.Write("CONS1.TXT", "EMPRESA\r\n", true);
+  AdvanceSteadyClockForTesting(1s);
+  EXPECT_FALSE(Settles("CONS1.TXT"));  // grown: still from now on
+  AdvanceSteadyClockForTesting(900ms);
+  EXPECT_FALSE(Settles("CONS1.TXT"));
+  AdvanceSteadyClockForTesting(100ms);
+  std::string line;
+  ASSERT_TRUE(Settles("CONS1.TXT", &line));
+  EXPECT_EQ(line, "CONSULTA_EMPRESA");
+}
+
+TEST_F(FolderWatchOnAShare, TheFewNamesNextInLineStandStillWhileTheyWaitAndTheListFollowsTheShare) {
+  using namespace std::chrono_literals;
+  for (const char *name : {"CONS1.TXT", "CONS2.TXT", "CONS3.TXT", "CONS4.TXT", "CONS5.TXT"})
+    share.Write(name, "CONSULTA_EMPRESA\r\n");
+  for (int look = 0; look < 2; ++look) {
+    watch.Update();
+    TStringList first;
+    watch.ListFiles("C:\\Q\\CONS*.TXT", first, {}, 1);
+    EXPECT_EQ(Items(first), std::vector<AnsiString>{"CONS1.TXT"});
+    if (look == 0) AdvanceSteadyClockForTesting(1s);
+  }
+  // Those observed while they waited are still at their turn; those further back were not looked at.
+  for (const auto &[name, still] : std::vector<std::pair<std::string, bool>>{
+           {"CONS2.TXT", true}, {"CONS3.TXT", true}, {"CONS4.TXT", true}, {"CONS5.TXT", false}})
+    EXPECT_EQ(Settles(name), still) << name;
+  std::filesystem::remove(share.Under() / "CONS1.TXT");
+  share.Write("CONS0.TXT", "CONSULTA_EMPRESA\r\n");
+  EXPECT_EQ(Watched("C:\\Q\\CONS*.TXT"), Listed("C:\\Q\\CONS*.TXT"));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(TForm, ShowModalKeepsTimersFiringAndEndsWithTheModalResult) {
   timer.SetInterval(5);
   int ticks = 0;
   timer.OnTimer = [&](TObject *) {
-    if (++ticks == 5) form.ModalResult = mrOk;
+    if (++ticks == 5) form.SetModalResult(mrOk);
   };
   int closes = 0;
   form.OnClose = [&](TObject *, TCloseAction &action) {
@@ -88,6 +88,25 @@ TEST(TForm, ShowModalKeepsTimersFiringAndEndsWithTheModalResult) {
   EXPECT_EQ(closes, 2);
   EXPECT_FALSE(form.Visible());
   EXPECT_FALSE(form.Modal());
+}
+
+// The loop hears of the result itself: OnClose is asked once the handler that set the result returned,
+// also for a result set while the form was being shown.
+TEST(TForm, AModalResultEndsTheLoopAfterTheHandlerThatSetItReturns) {
+  Application->ResetForTesting();
+  for (const bool whileShown : {false, true}) {
+    TForm form(Application);
+    std::vector<std::string> log;
+    const auto set = [&] {
+      form.SetModalResult(mrOk);
+      log.push_back("set");
+    };
+    if (whileShown) form.OnShow = [&](TObject *) { set(); };
+    else QTimer::singleShot(0, set);
+    form.OnClose = [&](TObject *, TCloseAction &) { log.push_back("close"); };
+    EXPECT_EQ(form.ShowModal(), mrOk) << whileShown;
+    EXPECT_EQ(log, (std::vector<std::string>{"set", "close"})) << whileShown;
+  }
 }
 
 TEST(TForm, TheReplacedWindowProcedureDecidesWhetherTheFormMinimizes) {
@@ -146,23 +165,24 @@ TEST(TApplication, HooksSeeTheApplicationsMessagesFirst) {
 TEST(TTimer, WritingIntervalOrEnabledRestartsTheCount) {
   TTimer timer(nullptr);
   timer.SetInterval(10000);
-  QTest::qWait(60);
-  EXPECT_LE(timer.RemainingTime(), 9960);
+  // Some of the count has run: writing restarts it from the full interval.
+  const auto counted = [&] { return timer.RemainingTime() < 9990; };
+  ASSERT_TRUE(QTest::qWaitFor(counted, 5000));
+  int left = timer.RemainingTime();
   timer.SetInterval(10000);
-  EXPECT_GT(timer.RemainingTime(), 9950);
-  QTest::qWait(60);
+  EXPECT_GT(timer.RemainingTime(), left);
+  ASSERT_TRUE(QTest::qWaitFor(counted, 5000));
+  left = timer.RemainingTime();
   timer.SetEnabled(true);
-  EXPECT_GT(timer.RemainingTime(), 9950);
+  EXPECT_GT(timer.RemainingTime(), left);
   timer.SetEnabled(false);
   EXPECT_EQ(timer.RemainingTime(), -1);
   int ticks = 0;
   timer.OnTimer = [&](TObject *) { ++ticks; };
   timer.SetInterval(1);
-  QTest::qWait(30);
-  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(timer.RemainingTime(), -1);  // an interval does not enable it
   timer.SetEnabled(true);
-  QTest::qWait(30);
-  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 5000));
 }
 
 TEST(TTimer, AHandlerMayFreeItsOwnTimer) {
@@ -175,8 +195,7 @@ TEST(TTimer, AHandlerMayFreeItsOwnTimer) {
     timer = nullptr;
     seen = text;
   };
-  for (int i = 0; i < 40 && timer; ++i) QTest::qWait(5);
-  EXPECT_EQ(timer, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return timer == nullptr; }, 5000));
   EXPECT_EQ(seen, text);
 }
 

@@ -74,13 +74,13 @@ TEST(MessageWindows, WindowTimersTickWithTheirIdAndDieWithTheWindow) {
   EXPECT_EQ(SetTimer(nullptr, 1, 10, nullptr), 0u);
   EXPECT_NE(SetTimer(window, 42, 10, nullptr), 0u);
   EXPECT_NE(SetTimer(window, 42, 10, nullptr), 0u);  // replaces, does not add
-  for (int i = 0; i < 40 && ticks.size() < 3; ++i) QTest::qWait(5);
-  ASSERT_GE(ticks.size(), 3u);
-  EXPECT_EQ(ticks[0], 42u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
+  EXPECT_EQ(ticks, std::vector<WPARAM>(ticks.size(), 42u));
   EXPECT_TRUE(KillTimer(window, 42));
   EXPECT_FALSE(KillTimer(window, 42));
+  EXPECT_FALSE(TimerRunningForTesting(window, 42));
   ticks.clear();
-  QTest::qWait(40);
+  QCoreApplication::processEvents();  // nothing of it is left to come
   EXPECT_TRUE(ticks.empty());
 
   SetTimer(window, 7, 10, nullptr);
@@ -95,7 +95,7 @@ TEST(MessageWindows, AnErrorInAMessageFromTheEventLoopGoesToTheErrorBox) {
     if (m.Msg == WM_TIMER) throw EDatabaseError("Falha no tique");
   });
   SetTimer(window, 1, 10, nullptr);
-  for (int i = 0; i < 40 && seam.Calls().empty(); ++i) QTest::qWait(5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !seam.Calls().empty(); }, 5000));
   KillTimer(window, 1);
   ASSERT_FALSE(seam.Calls().empty());
   EXPECT_EQ(seam.Calls()[0].Text, "Falha no tique.");

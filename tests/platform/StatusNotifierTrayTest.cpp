@@ -4,6 +4,7 @@
 // and xvfb-run, a process for each kind of icon that Qt makes.
 
 #include "ShellTestSupport.h"
+#include "platform/sys/SteadyClock.h"
 #include "support/XEmbedTray.h"
 
 #include <QDBusConnection>
@@ -140,16 +141,17 @@ class StatusNotifierTray : public ::testing::Test {
 TEST_F(StatusNotifierTray, OnASessionBusASecondActivateWithinTheDoubleClickTimeIsADoubleClick) {
   const QString item = AddIcon();
   const struct {
-    int gap;  // ms between the two clicks; the double-click time is 200 ms
+    int gap;  // ms between the two clicks, on the shell's steady clock; the double-click time is 200 ms
     std::vector<LPARAM> callbacks;
   } cases[] = {
-      {80, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+      {0, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
       {400, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
   };
   for (const auto &c : cases) {
     receiver.got.clear();
     Activate(item);
-    QTest::qWait(c.gap);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.Callbacks().size() >= 2; }, 2000));  // the first is in
+    AdvanceSteadyClockForTesting(std::chrono::milliseconds(c.gap));
     Activate(item);
     EXPECT_TRUE(QTest::qWaitFor([&] { return receiver.Callbacks().size() >= 4; }, 2000));
     EXPECT_EQ(receiver.Callbacks(), c.callbacks) << c.gap;

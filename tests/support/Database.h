@@ -1,6 +1,8 @@
 #pragma once
 // Where the tests find the database server that scripts/db started, and the ODBC driver to reach it.
 
+#include "support/TestGroup.h"
+
 #include <QString>
 #include <filesystem>
 

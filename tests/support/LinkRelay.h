@@ -4,6 +4,8 @@
 // a packet from the program that holds all the texts of the next trigger has gone through, the server's
 // answer to it is thrown away and both ends are closed. Or it falls silent.
 
+#include "support/TestGroup.h"
+
 #include <QByteArrayList>
 #include <QThread>
 #include <atomic>

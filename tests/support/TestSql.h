@@ -2,6 +2,8 @@
 // A direct connection of the program's account to the test database, for putting rows in place and
 // reading them back.
 
+#include "support/TestGroup.h"
+
 #include <QString>
 #include <QVariant>
 

@@ -45,7 +45,7 @@ TEST_F(TrayEvents, WithOnDblClickTheClickComesAfterTheDoubleClickTime) {
   Callback(*tray, WM_LBUTTONDOWN);
   Callback(*tray, WM_LBUTTONUP);
   EXPECT_EQ(events.Take(), (Log{"down L", "up L"}));
-  Wait(80);
+  ASSERT_TRUE(WaitFor([&] { return !events.log.empty(); }));
   EXPECT_EQ(events.Take(), (Log{"click"}));
   Wait(50);
   EXPECT_TRUE(events.log.empty());  // the delay ran once
@@ -125,7 +125,7 @@ TEST_F(TrayEvents, DoubleClickSeenStaysUntilADelayRunsWhenOnDblClickComesLater) 
   EXPECT_EQ(events.Take(), (Log{"down L", "up L"}));  // the first delay ends without a click
   Callback(*tray, WM_LBUTTONDOWN);
   Callback(*tray, WM_LBUTTONUP);
-  Wait(80);
+  ASSERT_TRUE(WaitFor([&] { return events.log.size() >= 3; }));
   EXPECT_EQ(events.Take(), (Log{"down L", "up L", "click"}));
 }
 
@@ -216,7 +216,7 @@ TEST_F(TrayEvents, EnabledFalseDropsMouseCallbacksButNotBalloonOnes) {
   EXPECT_EQ(menu->PopupCount(), 0);
   for (LPARAM m : {NIN_BALLOONSHOW, NIN_BALLOONHIDE, NIN_BALLOONTIMEOUT, NIN_BALLOONUSERCLICK}) Callback(*tray, m);
   EXPECT_EQ(events.Take(), (Log{"balloon show", "balloon hide", "balloon timeout", "balloon click"}));
-  Wait(80);
+  ASSERT_TRUE(WaitFor([&] { return !events.log.empty(); }));
   EXPECT_EQ(events.Take(), (Log{"click"}));  // the earlier press still clicks
 }
 
@@ -269,7 +269,7 @@ TEST_F(TrayEvents, EnterComesWithTheFirstMoveAndExitWhenTheCursorMovesUnreported
   Wait(60);
   EXPECT_TRUE(events.log.empty());  // the cursor stays where the shell saw it
   SetCursorPosForTesting({11, 10});
-  Wait(60);
+  ASSERT_TRUE(WaitFor([&] { return !events.log.empty(); }));
   EXPECT_EQ(events.Take(), (Log{"exit"}));
   SetCursorPosFailsForTesting(true);
   Callback(*tray, WM_MOUSEMOVE);
@@ -306,7 +306,7 @@ TEST_F(TrayEvents, CyclingShowsEachImageInTurnAndWrapsToTheFirst) {
   };
   tray->SetCycleInterval(15);
   tray->SetCycleIcons(true);
-  for (int i = 0; i < 100 && nextIndexes.size() < 4; ++i) Wait(5);
+  ASSERT_TRUE(WaitFor([&] { return nextIndexes.size() >= 4; }));
   EXPECT_EQ(nextIndexes, (std::vector<int>{1, 2, 0, 1}));
   EXPECT_EQ(shownAtCycle, (std::vector<QRgb>{colours[0], colours[1], colours[2], colours[0]}));
   EXPECT_EQ(tray->IconIndex(), 1);

@@ -5,7 +5,9 @@
 #include "platform/sys/Exceptions.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QTimer>
 #include <cstring>
 
 namespace {
@@ -162,14 +164,22 @@ TEST_F(TrayComponent, CyclingNeedsAnIntervalAndAnIntervalWriteRestartsAtTheFirst
   Wait(40);
   EXPECT_EQ(cycles, 0);  // CycleInterval 0 cannot run
   tray.SetCycleInterval(20);
-  for (int i = 0; i < 60 && cycles < 2; ++i) Wait(5);
+  ASSERT_TRUE(WaitFor([&] { return cycles >= 2; }));
   EXPECT_EQ(cycles, 2);
   EXPECT_EQ(tray.IconIndex(), 2);
   tray.SetCycleInterval(400);  // restarts at index 0 with the new period
   EXPECT_EQ(tray.IconIndex(), 0);
   cycles = 0;
-  Wait(60);
-  EXPECT_EQ(cycles, 0);
+  // The event loop runs due timers in the order they fell due, however late: a reference due sooner
+  // than the new period comes before the next cycle.
+  int cyclesAtReference = -1;
+  QEventLoop loop;
+  QTimer::singleShot(200, Qt::PreciseTimer, &loop, [&] {
+    cyclesAtReference = cycles;
+    loop.quit();
+  });
+  loop.exec();
+  EXPECT_EQ(cyclesAtReference, 0);
   tray.SetCycleIcons(false);
   tray.SetCycleInterval(10);  // not cycling: only the period is stored
   Wait(40);

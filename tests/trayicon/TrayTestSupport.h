@@ -7,6 +7,7 @@
 #include "trayicon/TrayIcon.h"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ class TrayTest : public ::testing::Test {
     ASSERT_TRUE(NotificationArea().InjectCallback(tray.TrayRecord().hWnd, tray.TrayRecord().uID, message));
   }
   static void Wait(int ms) { QTest::qWait(ms); }
+  // Runs the event loop until what a timer brings has come; false when it did not within seconds.
+  static bool WaitFor(const std::function<bool()> &come) { return QTest::qWaitFor(come, 5000); }
 };
 
 // Records the component's events in order.

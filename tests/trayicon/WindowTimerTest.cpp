@@ -1,6 +1,5 @@
 #include "trayicon/WindowTimer.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -111,30 +110,36 @@ TEST(TWindowTimer, ArmAnswersWhetherAWindowTimerStarted) {
   EXPECT_FALSE(timer.Active());
 }
 
-// Waits for the next tick and gives the milliseconds from the start of the wait.
-qint64 MsToNextTick(int &ticks, QElapsedTimer &clock) {
-  const int before = ticks;
-  clock.restart();
-  while (ticks == before && clock.elapsed() < 2000) QTest::qWait(2);
-  return clock.elapsed();
-}
-
 TEST(TWindowTimer, WritingTheSamePeriodKeepsTheCountAndAnotherRestartsIt) {
-  int ticks = 0;
-  TWindowTimer timer(240, [&](TObject *) { ++ticks; });
-  QElapsedTimer clock;
-  timer.SetActive(true);
-  QTest::qWait(150);
-  timer.SetPeriod(240);  // same value: the tick is due about 90 ms from now
-  EXPECT_LT(MsToNextTick(ticks, clock), 200);
-
-  QTest::qWait(150);
-  timer.SetPeriod(250);  // another value: a full new period
-  EXPECT_GE(MsToNextTick(ticks, clock), 230);
-
-  QTest::qWait(150);
-  timer.SetActive(true);  // writing true restarts too
-  EXPECT_GE(MsToNextTick(ticks, clock), 230);
+  // The timer is armed, written 100 ms later, and raced against a reference that is due a fixed time
+  // after the arming. The event loop runs due timers in the order they fell due, however late it runs:
+  // the race is decided by the due times alone.
+  const struct {
+    const char *what;
+    unsigned period;
+    int reference;
+    std::function<void(TWindowTimer &)> write;
+    const char *first;
+  } cases[] = {
+      {"the same period keeps the count", 200, 250, [](TWindowTimer &t) { t.SetPeriod(200); }, "tick"},
+      {"another period restarts it", 240, 300, [](TWindowTimer &t) { t.SetPeriod(250); }, "reference"},
+      {"writing Active true restarts it", 240, 300, [](TWindowTimer &t) { t.SetActive(true); }, "reference"},
+  };
+  for (const auto &c : cases) {
+    std::string first;
+    QEventLoop loop;
+    const auto arrives = [&](const char *what) {
+      if (first.empty()) first = what;
+      loop.quit();
+    };
+    TWindowTimer timer(c.period, [&](TObject *) { arrives("tick"); });
+    timer.SetActive(true);
+    QTimer::singleShot(100, Qt::PreciseTimer, &loop, [&] { c.write(timer); });
+    QTimer::singleShot(c.reference, Qt::PreciseTimer, &loop, [&] { arrives("reference"); });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // safety net only
+    loop.exec();
+    EXPECT_EQ(first, c.first) << c.what;
+  }
 }
 
 TEST(TWindowTimer, OneShotRunsOncePerArmingAndFindsItselfStopped) {
@@ -149,7 +154,8 @@ TEST(TWindowTimer, OneShotRunsOncePerArmingAndFindsItselfStopped) {
     timer.SetActive(true);  // the handler arms it once more
   });
   timer.SetActive(true);
-  QTest::qWait(120);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 2; }, 5000));
+  QCoreApplication::processEvents();
   EXPECT_EQ(ticks, 2);
   EXPECT_FALSE(activeInHandler);
   EXPECT_FALSE(timer.Active());
@@ -163,7 +169,7 @@ TEST(TWindowTimer, TicksArriveInsideAModalLoop) {
     if (++ticks == 3) modal.quit();
   });
   timer.SetActive(true);
-  QTimer::singleShot(1000, &modal, &QEventLoop::quit);  // safety net only
+  QTimer::singleShot(10000, &modal, &QEventLoop::quit);  // safety net only
   modal.exec();
   EXPECT_EQ(ticks, 3);
 }
@@ -191,8 +197,7 @@ TEST(TWindowTimer, TheSharedWindowLivesFromTheFirstTimerToTheLast) {
   ASSERT_NE(SharedTimerHandler, nullptr);
   EXPECT_TRUE(IsWindow(SharedTimerHandler->TimerWindow()));
   again.SetActive(true);
-  QTest::qWait(60);
-  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 5000));
 }
 
 TEST(TWindowTimer, TheCountNeverGoesBelowZero) {
@@ -230,8 +235,7 @@ TEST(TWindowTimer, AHandlerThatFreesItsTimerEndsCleanly) {
     freed = true;
   });
   timer->SetActive(true);
-  for (int i = 0; i < 50 && !freed; ++i) QTest::qWait(5);
-  EXPECT_TRUE(freed);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return freed; }, 5000));
   EXPECT_EQ(SharedTimerHandler, nullptr);  // it was the last timer: the window went with it
 }
 

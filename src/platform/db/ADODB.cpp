@@ -1,5 +1,6 @@
 #include "platform/db/ADODB.h"
 
+#include "platform/db/LinkSecurity.h"
 #include "platform/files/Drive.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Exceptions.h"
@@ -54,6 +55,17 @@ AnsiString Braced(const AnsiString &value) {
     if (c == '}') out += '}';
   }
   return out + "}";
+}
+
+// The driver's TLS keywords. FORCETLS alone asks for TLS where the server offers it and goes on in clear
+// where it does not, with no check of the certificate. SSLVERIFY refuses a server without TLS and
+// verifies its certificate and name: against SSLCA when given, else against OpenSSL's default
+// authorities (the system's).
+AnsiString TlsKeywords(const TLinkSecurity &security) {
+  AnsiString keywords = ";FORCETLS=1";
+  if (security.Required) keywords += ";SSLVERIFY=1";
+  if (security.Required && !security.CaFile.empty()) keywords += ";SSLCA=" + Braced(security.CaFile);
+  return keywords;
 }
 
 // A statement that returns rows, run as the datasets read them: sums and decimals in the server's own
@@ -166,7 +178,8 @@ AnsiString TADOConnection::OdbcConnectionText() const {
   return "DRIVER=" + Braced(FromUtf8(HostPath(driver).string())) + ";SERVER=" + Braced(server) +
          ";DATABASE=" + Braced(database) + ";PORT=" + port + ";UID=" + Braced(user) + ";PWD=" + Braced(password) +
          ";CHARSET=utf8mb4;OPTION=2;CONN_TIMEOUT=" + IntToStr(ConnectionTimeout) +
-         ";READ_TIMEOUT=" + IntToStr(CommandTimeout) + ";WRITE_TIMEOUT=" + IntToStr(CommandTimeout);
+         ";READ_TIMEOUT=" + IntToStr(CommandTimeout) + ";WRITE_TIMEOUT=" + IntToStr(CommandTimeout) +
+         TlsKeywords(LinkSecurity());
 }
 
 void TADOConnection::Open() {

@@ -91,6 +91,16 @@ bool MoveNoReplace(const fs::path &from, const fs::path &to, bool ownTarget) {
   return true;
 }
 
+// A name that leaves no room for the hidden one's additions: compared and deleted where it stands, so
+// that only a file put there between the two steps is at risk.
+TDeleteOutcome DeleteInPlaceIfSame(const fs::path &host, const TFileIdentity &identity, std::uintmax_t size) {
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0) return errno == ENOENT ? TDeleteOutcome::Deleted : TDeleteOutcome::Failed;
+  if (info.st_dev != identity.Device || info.st_ino != identity.Inode) return TDeleteOutcome::Replaced;
+  if (static_cast<std::uintmax_t>(info.st_size) != size) return TDeleteOutcome::Grown;
+  return ::unlink(host.c_str()) == 0 ? TDeleteOutcome::Deleted : TDeleteOutcome::Failed;
+}
+
 }  // namespace
 
 void RefuseNoReplaceForTesting(bool refuse) { refuseNoReplace = refuse; }
@@ -104,6 +114,7 @@ TDeleteOutcome DeleteFileIfSame(const AnsiString &path, const TFileIdentity &ide
                                   (copy > 1 ? std::to_string(copy) : std::string()));
     if (MoveNoReplace(host, aside, true)) break;
     if (errno == ENOENT) return TDeleteOutcome::Deleted;
+    if (errno == ENAMETOOLONG) return DeleteInPlaceIfSame(host, identity, size);
     if (errno != EEXIST || copy == 1000) return TDeleteOutcome::Failed;
   }
   struct stat info {};

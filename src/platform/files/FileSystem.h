@@ -19,7 +19,8 @@ bool EntryExistsIn(const AnsiString &folder, const AnsiString &name);  // a file
 // Deletes the file at path only when it is the one given, as large as given: it is moved aside to a
 // hidden name first, so that a file a writer puts there meanwhile is never the one deleted. Another
 // file, or the same one grown, goes back under its name, never replacing a file that came there
-// meanwhile: then it stays hidden (Hidden).
+// meanwhile: then it stays hidden (Hidden). A name too long for a hidden one is compared and deleted
+// where it stands.
 enum class TDeleteOutcome { Deleted, Replaced, Grown, Failed, Hidden };
 TDeleteOutcome DeleteFileIfSame(const AnsiString &path, const TFileIdentity &identity, std::uintmax_t size);
 // Moves a file left under a hidden name of DeleteFileIfSame's back under its name in folder, unless a

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,9 @@ AnsiString PatternOf(const AnsiString &mask) {
 bool Hidden(const std::string &host) { return !host.empty() && host[0] == '.'; }
 
 constexpr auto kStill = std::chrono::seconds(1);
+// Names after the first ones of a queue observed at each look, where no notices come: a file then
+// stands still its second while it waits, not once its turn has come (three looks of 500 ms).
+constexpr std::size_t kObservedAhead = 3;
 
 }  // namespace
 
@@ -151,10 +155,9 @@ void TFolderWatch::ReadNotices() {
 }
 
 void TFolderWatch::List(bool keepObservations) {
-  std::map<std::string, TEntry> listed;
-  byPattern_.clear();
   hidden_.clear();
   const auto now = SteadyNow();
+  ++listing_;
   if (DIR *dir = ::opendir(HostPath(folder_).c_str())) {
     while (const dirent *raw = ::readdir(dir)) {
       const std::string host = raw->d_name;
@@ -163,18 +166,28 @@ void TFolderWatch::List(bool keepObservations) {
         hidden_.insert(host);
         continue;
       }
-      const auto known = entries_.find(host);
-      if (keepObservations && known != entries_.end()) {
-        listed.emplace(host, std::move(known->second));
-        continue;
+      // A name known already costs one look-up: a share is listed at every update, and a queue of
+      // thousands is neither copied nor sorted anew.
+      const auto [found, added] = entries_.try_emplace(host);
+      TEntry &entry = found->second;
+      if (added) {
+        entry.Name = FromHostName(host);
+        for (auto &[pattern, names] : byPattern_)
+          if (MatchesMask(entry.Name, pattern)) names.insert(KeyOf(entry.Name));
       }
-      TEntry &entry = listed[host];
-      entry.Name = FromHostName(host);
-      entry.Since = now;
+      if (added || !keepObservations) {
+        entry.Seen = entry.Finished = false;
+        entry.Since = now;
+        entry.State.reset();
+      }
+      entry.Listed = listing_;
     }
     ::closedir(dir);
   }
-  entries_ = std::move(listed);
+  std::vector<std::string> gone;
+  for (const auto &[host, entry] : entries_)
+    if (entry.Listed != listing_) gone.push_back(host);
+  for (const std::string &host : gone) Remove(host);
 }
 
 void TFolderWatch::Add(const std::string &host, bool finished) {
@@ -209,11 +222,19 @@ void TFolderWatch::ListFiles(const AnsiString &mask, TStringList &list,
       if (MatchesMask(entry.Name, pattern)) names.insert(KeyOf(entry.Name));
     found = byPattern_.emplace(pattern, std::move(names)).first;
   }
-  std::size_t listed = 0;
-  for (auto name = found->second.begin(); name != found->second.end() && listed < most; ++name) {
+  std::size_t listed = 0, observed = 0;
+  const std::size_t ahead = Watched() ? 0 : kObservedAhead;
+  const std::filesystem::path host = Watched() ? std::filesystem::path() : HostPath(folder_);
+  for (auto name = found->second.begin(); name != found->second.end(); ++name) {
+    if (listed == most && observed == ahead) break;
     if (wanted && !wanted(name->Name)) continue;
-    list.Add(name->Name);
-    ++listed;
+    if (listed < most) {
+      list.Add(name->Name);
+      ++listed;
+      continue;
+    }
+    if (const auto state = FreshStateOf(host / ToHostName(name->Name))) StoodStill(name->Name, *state);
+    ++observed;
   }
 }
 

@@ -4,7 +4,8 @@
 // listed at every look; elsewhere (a network or FUSE share, notices lost to an overflow) the folder is
 // listed anew at each update. It also tells which files their writer has finished: created or renamed
 // into the folder while watched, and closed since its last write; and which stood still a full second
-// of a monotonic clock, as it saw them (from the watch's start on for the files there already).
+// of a monotonic clock, as it saw them (from the watch's start on for the files there already; where no
+// notices come, from the first of its looks that found the file in its present state).
 
 #include "platform/ansi/AnsiString.h"
 #include "platform/files/Drive.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 class TFolderWatch {
  public:
@@ -31,7 +33,9 @@ class TFolderWatch {
   void Update();
   // As ListFiles: the names of the entries that match the mask's last component (hidden names left
   // out), in ascending order without regard to case; the mask's folder is this one. Only the names
-  // wanted, and no more than most of them: a queue that takes its first name needs no more.
+  // wanted, and no more than most of them: a queue that takes its first name needs no more. Where no
+  // notices come, the few wanted names after them are observed as well (their state fetched fresh), so
+  // that a file stands still its second while it waits in line, not once its turn has come.
   void ListFiles(const AnsiString &mask, TStringList &list, const std::function<bool(const AnsiString &)> &wanted = {},
                  std::size_t most = SIZE_MAX);
   bool Contains(const AnsiString &name) const { return entries_.count(ToHostName(name)) > 0; }
@@ -49,6 +53,7 @@ class TFolderWatch {
     // Since when it is known unchanged, and in which state it was last seen (none while unseen).
     TSteadyTime Since;
     std::optional<TFileState> State;
+    unsigned long long Listed = 0;  // the last listing that found it
     // A change noticed now: still from now on, in a state not seen yet.
     void Changed() {
       Since = SteadyNow();
@@ -78,7 +83,8 @@ class TFolderWatch {
   int watch_ = -1;
   unsigned long long device_ = 0, inode_ = 0;  // of the folder watched
   std::string host_;                           // its host path when the watch began
-  std::map<std::string, TEntry> entries_;      // by host name
+  std::unordered_map<std::string, TEntry> entries_;  // by host name
+  unsigned long long listing_ = 0;                    // listings of the folder so far
   std::set<std::string> hidden_;
   std::map<AnsiString, TNames> byPattern_;     // the names of each pattern asked for, kept in order
   QCollator collator_;

@@ -66,17 +66,26 @@ bool EndsInLineEnd(int fd, off_t size) {
   return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && (last == '\n' || last == '\r');
 }
 
-TFileState StateOf(const struct stat &info) {
-  return {static_cast<std::uint64_t>(info.st_size),
-          static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+TFileState StateOf(const struct statx &info) {
+  return {info.stx_size, static_cast<long long>(info.stx_mtime.tv_sec) * 1000000000 + info.stx_mtime.tv_nsec};
+}
+
+// A share (network or FUSE) answers stat from its attribute cache for a second or more, and a read
+// through the page cache stops at the size so cached: a file still growing would look still, and be
+// read half. Attributes fetched from the share itself also renew the size the kernel reads up to (and
+// drop the pages cached of a file whose size changed), so what follows reads the file whole up to the
+// size measured. Local file systems keep no such cache: the flag costs nothing there.
+bool FreshStat(int dir, const char *path, int flags, struct statx &info) {
+  return ::statx(dir, path, flags | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_MTIME, &info) == 0;
 }
 
 // Whether the open file may be read to its end now. A writer on a network share holds no local handle:
 // there only the file's standing still, as its observer saw it, tells.
-bool SettledFile(int fd, const struct stat &info, bool closedByWriter, const TStillness &stoodStill) {
+bool SettledFile(int fd, const struct statx &info, bool closedByWriter, const TStillness &stoodStill) {
   const TWriters writers = WritersOf(fd);
   if (writers == TWriters::Some) return false;
-  if (closedByWriter && writers == TWriters::None && EndsInLineEnd(fd, info.st_size)) return true;
+  const auto size = static_cast<off_t>(info.stx_size);
+  if (closedByWriter && writers == TWriters::None && EndsInLineEnd(fd, size)) return true;
   return stoodStill && stoodStill(StateOf(info));
 }
 
@@ -114,11 +123,11 @@ void TextFile::ResetSettled(bool closedByWriter, const TStillness &stoodStill) {
     if ((error == ENOENT && ::lstat(host.c_str(), &link) == 0) || error == ELOOP) Fail(kNotAFile);
     Fail(error == EACCES || error == EPERM ? kReadDenied : CodeOf(error));
   }
-  struct stat info {};
+  struct statx info {};
   int code = 0;
-  if (::fstat(fd, &info) != 0) {
+  if (!FreshStat(fd, "", AT_EMPTY_PATH, info)) {
     code = CodeOf(errno);
-  } else if (!S_ISREG(info.st_mode)) {
+  } else if (!S_ISREG(info.stx_mode)) {
     code = kNotAFile;
   } else if (!SettledFile(fd, info, closedByWriter, stoodStill)) {
     code = kFileInUse;
@@ -206,8 +215,15 @@ std::string TextFile::ReadAt(std::uint64_t offset, std::size_t count) const {
 
 bool TextFile::Settled(bool closedByWriter, const TStillness &stoodStill) const {
   RequireOpen(true);
-  struct stat info {};
-  return ::fstat(::fileno(file_), &info) == 0 && SettledFile(::fileno(file_), info, closedByWriter, stoodStill);
+  struct statx info {};
+  return FreshStat(::fileno(file_), "", AT_EMPTY_PATH, info) &&
+         SettledFile(::fileno(file_), info, closedByWriter, stoodStill);
+}
+
+std::optional<TFileState> FreshStateOf(const std::filesystem::path &host) {
+  struct statx info {};
+  if (!FreshStat(AT_FDCWD, host.c_str(), 0, info) || !S_ISREG(info.stx_mode)) return std::nullopt;
+  return StateOf(info);
 }
 
 void TextFile::Seek(std::uint64_t offset) {
@@ -227,6 +243,13 @@ TFileIdentity TextFile::Identity() const {
   struct statx info {};
   if (::statx(::fileno(file_), "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0) Fail(100);
   return IdentityOf(info);
+}
+
+std::uint64_t TextFile::Size() const {
+  if (!file_) Fail(103);
+  struct stat info {};
+  if (::fstat(::fileno(file_), &info) != 0) Fail(100);
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool TextFile::Eof() {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 // Which file an open text file is, whatever name it has now: its device and inode, and its birth (ns
 // since the epoch; 0 where the file system keeps none), which tells a file from a later one that was
@@ -28,6 +30,9 @@ struct TFileState {
 };
 // Whether a file in the state given stood still a full second, as its observer saw it.
 using TStillness = std::function<bool(const TFileState &)>;
+// The state of the regular file at a host path (a link followed), fetched from its file system, not
+// from a share's attribute cache; none when there is no such file.
+std::optional<TFileState> FreshStateOf(const std::filesystem::path &host);
 
 // Codes of the failures of ResetSettled and ReadLine, as Windows numbers the nearest of its own.
 constexpr int kFileInUse = 32;     // being written: open for writing elsewhere, or not yet seen standing still
@@ -47,7 +52,8 @@ class TextFile {
   void Reset();    // open for reading
   // Open for reading a file that another program delivers, as Windows opens it: refused (kFileInUse)
   // while a process holds it open for writing, and until its observer saw it stand still a full second
-  // (its time is no guide: a clock may be set wrong), unless its writer is known to have closed it
+  // (its size and time fetched past a share's attribute cache, and the file then read whole up to that
+  // size; its time is no guide: a clock may be set wrong), unless its writer is known to have closed it
   // (closedByWriter) and its last line is complete; only a regular file opens (kNotAFile otherwise),
   // one this program may not read fails with kReadDenied, and the open never blocks.
   void ResetSettled(bool closedByWriter, const TStillness &stoodStill);
@@ -65,6 +71,7 @@ class TextFile {
   std::uint64_t Position() const;
   std::string ReadAt(std::uint64_t offset, std::size_t count) const;
   TFileIdentity Identity() const;
+  std::uint64_t Size() const;  // of the file open, now
   void Seek(std::uint64_t offset);  // of a file open for reading; what was appended since is read
   void Write(const AnsiString &text);
   void WriteLine(const AnsiString &text);

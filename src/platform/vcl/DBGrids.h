@@ -115,7 +115,6 @@ class TDBGrid : public TKeyControl<QTableView> {
   QPointer<QLineEdit> editor_;
   int editorColumn_ = -1;  // the column the editor was opened on, whatever is current now
   QString editorStart_;  // the field's text when the editor opened or was last written
-  QString failedText_;   // a text the field refused, not shown twice
   bool writeFailed_ = false;
   const QKeyEvent *editorKey_ = nullptr;  // a key of the editor on its way up to the grid
 };

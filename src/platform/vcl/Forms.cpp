@@ -10,33 +10,17 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWindowStateChangeEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QWindow>
 #include <QTimer>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 TApplication *Application = nullptr;
-
-namespace {
-int handlerDepth = 0;  // handlers running, also those waiting in a box or a modal window
-}
-
-void Guarded(const std::function<void()> &handler) {
-  ++handlerDepth;
-  try {
-    handler();
-  } catch (const std::exception &error) {
-    if (Application) {
-      Application->HandleException(error);
-    } else {
-      std::fprintf(stderr, "%s\n", error.what());
-    }
-  }
-  if (--handlerDepth == 0 && Application) Application->HandlersReturned();
-}
 
 // ---------------------------------------------------------------- application
 
@@ -53,7 +37,27 @@ class TApplication::ApplicationWindow : public TWindow {
 
 namespace {
 QEventLoop *runLoop = nullptr;
-constexpr int kExposeWait = 1000;  // ms a window just shown may take to appear
+std::vector<QEventLoop *> modalLoops;  // of the modal forms shown, innermost last
+constexpr std::chrono::milliseconds kExposeWait{1000};  // a window just shown may take that to appear
+
+// Ends the loop once the window is exposed.
+class TExposeWatch : public QObject {
+ public:
+  TExposeWatch(QWindow *window, QEventLoop &loop) : window_(window), loop_(loop) { window_->installEventFilter(this); }
+  ~TExposeWatch() override {
+    if (window_) window_->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Expose && window_->isExposed()) loop_.quit();
+    return false;
+  }
+
+ private:
+  QPointer<QWindow> window_;
+  QEventLoop &loop_;
+};
 
 // Qt's own texts (the buttons of its boxes, the print preview and file dialogs) in the Portuguese of
 // Brazil on every machine, whatever its locale, as on the Portuguese Windows of the users.
@@ -83,7 +87,7 @@ TApplication::TApplication() : TComponent(nullptr) {
   icon_ = std::make_unique<TIcon>();
   if (!Application) {
     Application = this;
-    SetMessageGuard(&Guarded);  // messages from the event loop report their errors like handlers do
+    SetDefaultHandler(this);  // what a handler or a message raises goes to the error box
   }
 }
 
@@ -92,7 +96,7 @@ TApplication::~TApplication() {
   window_->MarkDestroyed();
   if (Application == this) {
     Application = nullptr;
-    SetMessageGuard(nullptr);
+    SetDefaultHandler(nullptr);
   }
 }
 
@@ -125,6 +129,7 @@ void TApplication::Terminate() {
   // As the quit message does on Windows: every box waiting beneath returns, answered with its default
   // button, so that the handler waiting in it ends its steps and the message loop can end.
   EndOpenMessageBoxes();
+  for (QEventLoop *loop : modalLoops) loop->quit();
   if (runLoop) runLoop->quit();
 }
 
@@ -132,7 +137,8 @@ void TApplication::EndSession() {
   if (endingSession_ || terminated_) return;
   endingSession_ = true;
   EndOpenMessageBoxes();
-  if (handlerDepth == 0) HandlersReturned();
+  for (QEventLoop *loop : modalLoops) loop->quit();
+  if (HandlersRunning() == 0) HandlersReturned();
 }
 
 void TApplication::HandlersReturned() {
@@ -406,14 +412,18 @@ void TForm::Repaint() {
   // Windows paints a window just shown at once; X maps it a little later and drops what is painted
   // before. Wait for the desktop to show it, letting neither input nor timers in meanwhile; a minimized
   // window is not waited for.
-  if (widget_->isVisible() && !widget_->isMinimized() && widget_->windowHandle()) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!widget_->windowHandle()->isExposed() && waited.elapsed() < kExposeWait) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
-                                      QEventLoop::X11ExcludeTimers);
-      QThread::msleep(1);
-    }
+  QWindow *window = widget_->windowHandle();
+  if (widget_->isVisible() && !widget_->isMinimized() && window && !window->isExposed()) {
+    QEventLoop wait;
+    TExposeWatch watch(window, wait);
+    // The loop runs no timer, so the bound comes from a thread of its own.
+    std::jthread bound([&wait](std::stop_token stop) {
+      std::mutex mutex;
+      std::unique_lock lock(mutex);
+      if (!std::condition_variable_any().wait_for(lock, stop, kExposeWait, [] { return false; }))
+        if (!stop.stop_requested()) QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
   }
   widget_->repaint();
 }
@@ -448,7 +458,7 @@ void TForm::WidgetCloseRequested() {
 
 void TForm::Close() {
   if (modal_) {
-    ModalResult = mrCancel;
+    SetModalResult(mrCancel);
     return;
   }
   TCloseAction action = caHide;
@@ -465,28 +475,39 @@ void TForm::Close() {
 
 int TForm::ShowModal() {
   modal_ = true;
-  ModalResult = mrNone;
+  modalResult_ = mrNone;
   if (widget_) widget_->setWindowModality(Qt::ApplicationModal);
   Show();
-  QEventLoop loop;
-  QTimer watch;
   // The loop ends once a result is set and OnClose lets it, or when the application or its session ends.
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (Application && (Application->Terminated() || Application->EndingSession())) {
-      loop.quit();
-      return;
-    }
-    if (ModalResult == mrNone) return;
-    TCloseAction action = caHide;
-    if (OnClose) Guarded([&] { CallEvent(OnClose, this, action); });
-    if (action == caNone) ModalResult = mrNone;
-    else loop.quit();
-  });
-  watch.start(10);
-  loop.exec();
-  watch.stop();
+  if (!Application || !(Application->Terminated() || Application->EndingSession())) {
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    modalLoops.push_back(&loop);
+    if (modalResult_ != mrNone) QueueModalEnd();  // set while it was being shown
+    loop.exec();
+    std::erase(modalLoops, &loop);
+    modalLoop_ = nullptr;
+  }
   modal_ = false;
   Hide();
   if (widget_) widget_->setWindowModality(Qt::NonModal);
-  return ModalResult;
+  return modalResult_;
+}
+
+void TForm::SetModalResult(int result) {
+  modalResult_ = result;
+  if (modalLoop_ && result != mrNone) QueueModalEnd();
+}
+
+// From the loop, once the handler that set the result has returned; a loop that ended takes it along.
+void TForm::QueueModalEnd() {
+  QMetaObject::invokeMethod(modalLoop_, [this] { EndModalIfResultSet(); }, Qt::QueuedConnection);
+}
+
+void TForm::EndModalIfResultSet() {
+  if (!modalLoop_ || modalResult_ == mrNone) return;
+  TCloseAction action = caHide;
+  if (OnClose) Guarded([&] { CallEvent(OnClose, this, action); });
+  if (action == caNone) modalResult_ = mrNone;
+  else if (modalLoop_) modalLoop_->quit();
 }

@@ -6,6 +6,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/sys/Guard.h"
 #include "platform/win/Windows.h"
 
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QEventLoop;
 class TForm;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -29,7 +31,7 @@ constexpr int mrCancel = 2;
 using TCloseEvent = std::function<void(TObject *Sender, TCloseAction &Action)>;
 using TWindowHook = std::function<bool(TMessage &Message)>;
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public TDefaultHandler {
  public:
   TApplication();
   ~TApplication() override;
@@ -62,7 +64,7 @@ class TApplication : public TComponent {
   void EndSession();
   bool EndingSession() const { return endingSession_; }
   void ProcessMessages();
-  void HandleException(const std::exception &error);
+  void HandleException(const std::exception &error) override;
   // A modal box: buttons MB_OK or MB_YESNO (Yes the default), no icon; gives IDOK, IDYES or IDNO.
   int MessageBox(const AnsiString &text, const AnsiString &caption, unsigned flags = 0);
 
@@ -79,7 +81,7 @@ class TApplication : public TComponent {
   // Resets the end flags and the main form between tests.
   void ResetForTesting();
   // Guarded tells it when no handler runs any more.
-  void HandlersReturned();
+  void HandlersReturned() override;
 
  private:
   void AfterCreate(TForm *form);
@@ -98,8 +100,6 @@ class TApplication : public TComponent {
 
 extern TApplication *Application;
 
-// Runs an event handler; what it raises goes to the application's default error box, never into Qt.
-void Guarded(const std::function<void()> &handler);
 
 class TForm : public TWinControl {
  public:
@@ -135,7 +135,10 @@ class TForm : public TWinControl {
   void Close();
   // Shows the form modally in a nested loop (timers keep firing) and gives the modal result.
   int ShowModal();
-  int ModalResult = mrNone;
+  int ModalResult() const { return modalResult_; }
+  // A result other than mrNone ends the modal loop once the handler that set it has returned and OnClose
+  // lets it.
+  void SetModalResult(int result);
   bool Modal() const { return modal_; }
 
   TNotifyEvent OnCreate;
@@ -162,6 +165,8 @@ class TForm : public TWinControl {
   void WidgetRestoredByDesktop();
   void WidgetCloseRequested();
   void ApplyVisible(bool visible);
+  void QueueModalEnd();
+  void EndModalIfResultSet();
 
   QPointer<QWidget> widget_;
   AnsiString caption_;
@@ -170,6 +175,8 @@ class TForm : public TWinControl {
   TFormBorderStyle borderStyle_ = bsSizeable;
   TWindowState windowState_ = wsNormal;
   bool modal_ = false;
+  int modalResult_ = mrNone;
+  QEventLoop *modalLoop_ = nullptr;
   bool changingVisibility_ = false;
   bool hiddenWithOwner_ = false;
   bool minimizeBox_ = true;

@@ -6,6 +6,9 @@
 #include "platform/rtf/RtfWriter.h"
 #include "platform/sys/Exceptions.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <cerrno>
@@ -26,6 +29,27 @@ TRichEdit::TRichEdit(QWidget *parent)
     : QTextEdit(parent), lines_(std::make_unique<TRichEditStrings>(*this)), Lines(lines_.get()) {}
 
 TRichEdit::~TRichEdit() = default;
+
+QMimeData *TRichEdit::createMimeDataFromSelection() const {
+  // Nothing to offer: the clipboard or selection it goes to is left empty.
+  return copyable_ ? QTextEdit::createMimeDataFromSelection() : new QMimeData;
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent *event) {
+  if (!copyable_ && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
+    event->accept();  // the keys do nothing, as on a box that cannot copy
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+void TRichEdit::contextMenuEvent(QContextMenuEvent *event) {
+  if (copyable_) {
+    QTextEdit::contextMenuEvent(event);
+    return;
+  }
+  event->accept();  // a read-only box's menu has nothing but copy and select all
+}
 
 int TRichEditStrings::Count() const {
   const QTextDocument *document = edit_.document();

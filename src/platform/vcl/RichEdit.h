@@ -38,8 +38,19 @@ class TRichEdit : public QTextEdit {
   explicit TRichEdit(QWidget *parent = nullptr);
   ~TRichEdit() override;
 
+  // Off: the text never leaves the box, neither copied (keys, menu, copy()), cut nor dragged, nor as
+  // a selection offered to the X primary selection; it can still be selected for the eye.
+  void SetCopyable(bool copyable) { copyable_ = copyable; }
+
+ protected:
+  // Every way out of the box (copy, cut, drag, primary selection) takes its data from here.
+  QMimeData *createMimeDataFromSelection() const override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
+
  private:
   std::unique_ptr<TRichEditStrings> lines_;
+  bool copyable_ = true;
 
  public:
   TRichEditStrings *const Lines;

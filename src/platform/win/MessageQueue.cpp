@@ -3,6 +3,8 @@
 
 #include "platform/win/Windows.h"
 
+#include "platform/sys/Guard.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
@@ -43,7 +45,7 @@ class TimerHost : public QObject {
       Drop(event->timerId());
       return;
     }
-    RunGuarded([&] { SendMessageA(entry.window, WM_TIMER, entry.id, 0); });
+    Guarded([&] { SendMessageA(entry.window, WM_TIMER, entry.id, 0); });
   }
 };
 
@@ -67,7 +69,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       QCoreApplication::instance(),
       [=] {
         if (IsSameWindow(window, serial))
-          RunGuarded([&] { SendMessageA(window, message, wParam, lParam); });
+          Guarded([&] { SendMessageA(window, message, wParam, lParam); });
       },
       Qt::QueuedConnection);
   return 1;

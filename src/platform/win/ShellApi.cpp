@@ -28,7 +28,7 @@ std::vector<UINT> CallbacksOf(QSystemTrayIcon::ActivationReason reason, UINT ver
 // XEmbed tray and the corner window report the double click themselves (Trigger, then DoubleClick), and
 // that pair stays one click and one double click.
 QSystemTrayIcon::ActivationReason PairClicks(TShellIcon &icon, QSystemTrayIcon::ActivationReason reason) {
-  const auto now = std::chrono::steady_clock::now();
+  const TSteadyTime now = SteadyNow();
   if (reason == QSystemTrayIcon::Trigger && icon.LastClick &&
       now - *icon.LastClick <= std::chrono::milliseconds(GetDoubleClickTime()))
     reason = QSystemTrayIcon::DoubleClick;

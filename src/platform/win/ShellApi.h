@@ -7,6 +7,7 @@
 // callbacks, re-create the taskbar.
 
 #include "platform/ansi/AnsiString.h"
+#include "platform/sys/SteadyClock.h"
 #include "platform/win/CornerArea.h"
 #include "platform/win/IconWindowsReach.h"
 #include "platform/win/TrayWatch.h"
@@ -85,7 +86,7 @@ struct TShellIcon {
   UINT Version = 0;  // 0, or NOTIFYICON_VERSION for the callbacks of shell version 3
   QPointer<QSystemTrayIcon> Mirror;
   // When the last left click that may begin a double click came.
-  std::optional<std::chrono::steady_clock::time_point> LastClick;
+  std::optional<TSteadyTime> LastClick;
 };
 
 class TNotificationArea {

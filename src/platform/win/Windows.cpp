@@ -1,8 +1,6 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <vector>
 
 namespace {
@@ -12,15 +10,6 @@ std::vector<HWND> &LiveWindows() {
   return *windows;
 }
 std::uint64_t nextSerial = 1;
-
-void DefaultGuard(const std::function<void()> &dispatch) {
-  try {
-    dispatch();
-  } catch (const std::exception &error) {
-    std::fprintf(stderr, "%s\n", error.what());
-  }
-}
-TMessageGuard messageGuard = &DefaultGuard;
 }  // namespace
 
 TWindow::TWindow(WNDPROC defaultProc, bool topLevel)
@@ -118,6 +107,3 @@ BOOL SetForegroundWindow(HWND window) {
 
 HWND GetForegroundWindow() { return IsSameWindow(foreground, foregroundSerial) ? foreground : nullptr; }
 
-void SetMessageGuard(TMessageGuard guard) { messageGuard = guard ? guard : &DefaultGuard; }
-
-void RunGuarded(const std::function<void()> &dispatch) { messageGuard(dispatch); }

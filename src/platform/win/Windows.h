@@ -3,7 +3,6 @@
 // replaceable window procedure; forms translate their Qt events into the messages below.
 
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 using UINT = unsigned int;
@@ -175,8 +174,3 @@ void SetKeyDownForTesting(int virtualKey, bool down);
 void SetDoubleClickTimeForTesting(UINT milliseconds);
 void ResetInputForTesting();
 
-// Messages dispatched from the Qt event loop run through this guard, so no exception reaches Qt.
-// The class library installs its own (errors go to the application's error box).
-using TMessageGuard = void (*)(const std::function<void()> &dispatch);
-void SetMessageGuard(TMessageGuard guard);
-void RunGuarded(const std::function<void()> &dispatch);
