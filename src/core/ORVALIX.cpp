@@ -2,6 +2,7 @@
 
 #include "admin/AccessCode.h"
 #include "core/BatchJournal.h"
+#include "core/DriveLayout.h"
 #include "core/ProgramIcon.h"
 #include "core/RootTrust.h"
 #include "core/UPRINC.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv) {
   Application->Initialize();
   Application->Title = "Orvalix Express";
   Application->Icon()->SetImage(ProgramIcon());
+  LayOutDrive(InstalledDataFolder());
   Application->CreateForm(Form1);
   Application->Run();
   return 0;

@@ -1,5 +1,6 @@
 #include "core/UPRINC.h"
 
+#include "core/AssociationServer.h"
 #include "core/ProgramIcon.h"
 #include "platform/files/FileSystem.h"
 #include "platform/vcl/Graphics.h"
@@ -165,8 +166,8 @@ TForm1::TForm1(TComponent *AOwner) : TForm(AOwner) {
 void TForm1::FormCreate(TObject *) {
   RegisterDataSource();
   // The account is kept scrambled; the password is read first, then the name.
-  const AnsiString password = UnscrambleText("4]pC\x82^\x84>w");
-  const AnsiString user = UnscrambleText("6\x81\x84\x88s~{\x8a");
+  const AnsiString password = UnscrambleText(ScrambledPassword());
+  const AnsiString user = UnscrambleText(ScrambledUser());
   Database1->ConnectionString = "Provider=MSDASQL.1;Password=" + password + ";Persist Security Info=True;User ID=" +
                                 user + ";Data Source=Check";
   UpdateFileOpen = false;

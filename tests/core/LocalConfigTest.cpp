@@ -1,3 +1,4 @@
+#include "core/BuildScramble.h"
 #include "core/LocalConfig.h"
 #include "platform/sys/Exceptions.h"
 #include "support/TempDrive.h"
@@ -26,6 +27,28 @@ TEST(UnscrambleText, ReadsBackWhatScrambleTextWrote) {
     AnsiString value;
     for (int code = 0; code < 256; ++code) value += static_cast<char>(code);
     EXPECT_EQ(UnscrambleText(ScrambleText(value, key)), value) << key;
+  }
+}
+
+// The build options' account: the compiler's scramble is ScrambleText's, the demo's account gives the
+// constants the program always kept, and bytes above 127 wrap round as UnscrambleText expects.
+TEST(ScrambleAtBuild, StoresWhatScrambleTextStoresAndUnscrambleTextReadsBack) {
+  constexpr auto password = ScrambleAtBuild("Qd7vRx2k", 4);
+  constexpr auto user = ScrambleAtBuild("orvalix", 6);
+  constexpr auto wrapped = ScrambleAtBuild("\xfa\xff ;\"\\", 9);
+  struct {
+    AnsiString stored, value, design;
+  } cases[] = {
+      {AnsiString(password.data(), password.size()), "Qd7vRx2k", "4]pC\x82^\x84>w"},
+      {AnsiString(user.data(), user.size()), "orvalix", "6\x81\x84\x88s~{\x8a"},
+      {AnsiString(wrapped.data(), wrapped.size()), "\xfa\xff ;\"\\", ""},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(c.stored, ScrambleText(c.value, c.stored[0] - '0')) << c.value;
+    EXPECT_EQ(UnscrambleText(c.stored), c.value);
+    if (!c.design.empty()) {
+      EXPECT_EQ(c.stored, c.design);
+    }
   }
 }
 

@@ -82,7 +82,7 @@ TEST_F(StartUp, TheDataSourceHoldsItsTenValuesAndTheConnectionStringItsFivePiece
       {"Flag", "1"},
       {"Password", "qt_ro_lk_wenaft"},
       {"Port", " "},
-      {"Server", ORVALIX_DB_HOST},
+      {"Server", testdb::Host().toStdString()},
       {"UID", " "},
       {"User", " "},
   };
@@ -104,7 +104,7 @@ TEST_F(StartUp, ChangedDataSourceValuesAreWrittenAgainAndOthersAreLeftAlone) {
   CreateMainWindow();
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKey("\\Software\\ODBC\\ODBC.INI\\Check", false));
-  EXPECT_EQ(registry.ReadString("Server"), ORVALIX_DB_HOST);
+  EXPECT_EQ(registry.ReadString("Server"), testdb::Host().toStdString());
   EXPECT_EQ(registry.ReadString("Option"), "3");
 }
 

@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT end the program as a close answered Yes would: after the tick in progress, with the
+// SIGTERM, SIGINT and SIGHUP end the program as a close answered Yes would: after the tick in progress, with the
 // connection closed and its marker gone, and a data-update file in progress left to resume.
 
 #include "UpdateFileFixture.h"
@@ -61,6 +61,7 @@ TEST_P(StopSignal, DuringADataUpdateFileEndsDisconnectedAndEveryStatementRunsOnc
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
                          ::testing::Values(StopCase{"SIGTERM between ticks", SIGTERM, false},
-                                           StopCase{"SIGINT inside a tick", SIGINT, true}));
+                                           StopCase{"SIGINT inside a tick", SIGINT, true},
+                                           StopCase{"SIGHUP of a closed terminal between ticks", SIGHUP, false}));
 
 }  // namespace

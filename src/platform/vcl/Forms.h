@@ -37,7 +37,7 @@ class TApplication : public TComponent, public TDefaultHandler {
   ~TApplication() override;
 
   // Prepares the application: the message loop ends only through Terminate, not when windows close; Qt's
-  // own texts are in Portuguese (Brazil); SIGTERM and SIGINT end the session (EndSession).
+  // own texts are in Portuguese (Brazil); SIGTERM, SIGINT and SIGHUP end the session (EndSession).
   void Initialize();
   // The text and the picture of the program's taskbar entry, given to the desktop by Run.
   AnsiString Title;

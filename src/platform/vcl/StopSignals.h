@@ -1,7 +1,8 @@
 #pragma once
-// SIGTERM (a logout, systemctl stop, kill) and SIGINT are what the end of a Windows session was to the
-// program. The signal handler only writes a byte into a pipe; the event loop reads it and calls the
-// function, so nothing runs inside the signal handler or in the middle of an event handler's statement.
+// SIGTERM (a logout, systemctl stop, kill), SIGINT and SIGHUP (its terminal closed) are what the end of a
+// Windows session was to the program. The signal handler only writes a byte into a pipe; the event loop
+// reads it and calls the function, so nothing runs inside the signal handler or in the middle of an event
+// handler's statement.
 
 #include <functional>
 
