@@ -131,6 +131,15 @@ TFailureWeight WeighFailure(std::exception_ptr failure) {
   return TFailureWeight::None;
 }
 
+TFailureWeight WeighTickFailure(std::exception_ptr failure, bool xaSent) {
+  if (xaSent && ServerFailure(failure)) return TFailureWeight::None;
+  return WeighFailure(failure);
+}
+
+bool KeepsUpdateFile(std::exception_ptr failure, bool xaSent) {
+  return ServerFailure(failure) && WeighTickFailure(failure, xaSent) == TFailureWeight::None;
+}
+
 bool LinkFailure(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
