@@ -6,6 +6,7 @@
 #include "core/BatchJournal.h"
 #include "core/ExchangeFolders.h"
 #include "core/FailureWeight.h"
+#include "core/FileDeletion.h"
 #include "core/FileWaits.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sys/Exceptions.h"

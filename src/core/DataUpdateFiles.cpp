@@ -5,6 +5,7 @@
 
 #include "core/UPRINC.h"
 #include "core/BatchJournal.h"
+#include "core/FileDeletion.h"
 #include "core/FileWaits.h"
 #include "core/UpdateStatements.h"
 

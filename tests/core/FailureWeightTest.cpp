@@ -50,11 +50,11 @@ TEST(FailureWeight, OnlyTheFilesOwnFaultsCount) {
   for (const auto &c : server) EXPECT_EQ(Weigh(EDatabaseError(c.message, c.code)), c.weight) << c.code << " " << c.message;
   EXPECT_EQ(Weigh(EDatabaseError("Lost connection to server during query", 2013, true)), None);
   EXPECT_EQ(Weigh(EDatabaseError("Unknown column", 1054, true)), None);  // the link failed with it
-  EXPECT_EQ(Weigh(EStringListError("List index out of bounds (1)")), Counts);
-  EXPECT_EQ(Weigh(EInOutError("Path not found", 3)), None);
-  EXPECT_EQ(Weigh(EInOutError("Disk write error", 101)), None);
-  EXPECT_EQ(Weigh(EInOutError("I/O error 1920", kNotAFile)), AtOnce);
-  EXPECT_EQ(Weigh(EInOutError("I/O error 223", kLineTooLong)), AtOnce);
+  EXPECT_EQ(Weigh(EStringListError("Índice da lista fora dos limites (1)"_a)), Counts);
+  EXPECT_EQ(Weigh(EInOutError("Caminho não encontrado", 3)), None);
+  EXPECT_EQ(Weigh(EInOutError("Erro de gravação no disco", 101)), None);
+  EXPECT_EQ(Weigh(EInOutError("Erro de E/S 1920", kNotAFile)), AtOnce);
+  EXPECT_EQ(Weigh(EInOutError("Erro de E/S 223", kLineTooLong)), AtOnce);
 }
 
 TEST(TickJournal, TellsAFaultOnceThenOnceAMinuteAndWhenTheQueueMovesAgain) {

@@ -47,7 +47,7 @@ class EDatabaseError : public Exception {
 };
 
 // Ends the present operation silently: the default handler shows nothing for it.
-[[noreturn]] inline void Abort() { throw EAbort("Operation aborted"); }
+[[noreturn]] inline void Abort() { throw EAbort("Operação abortada"_a); }
 
 // Input/output errors carry the system's error code, as the class library's do.
 class EInOutError : public Exception {
