@@ -72,7 +72,7 @@ void TForm1::Timer2Timer(TObject *) {
   bool continuing = false;  // the tick works on the data-update file in progress
   try {
     remessa_.Update();
-    if (!FileExists(WindowsDir() + "\\active.conf") || !Database1->Connected()) {
+    if (!FileExists(WindowsDir() + "\\" + kActiveMarker) || !Database1->Connected()) {
       Timer2->SetInterval(10000);
       ConnectDatabase();
       Timer2->SetEnabled(true);
@@ -83,23 +83,23 @@ void TForm1::Timer2Timer(TObject *) {
     BringBackHiddenFiles();
     files = std::make_unique<TStringList>();
     Tag = 1;
-    ListQueue(kRemessa + "CONS*.TXT", *files);
+    ListQueue(kRemessa + kConsQueue + "*.TXT", *files);
     if (TakeFirst(*files, command, taken)) {
       hold.worked = true;
       HandleConsultationFile(taken, params, command, answer);
       NoteFileDone(taken);
-      tickJournal_.Moved("CONS");
+      tickJournal_.Moved(kConsQueue);
       EndWorkTick(files);
       return;
     }
 
     files->Clear();
-    ListQueue(kRemessa + "TRANS*.TXT", *files);
+    ListQueue(kRemessa + kTransQueue + "*.TXT", *files);
     if (TakeFirst(*files, command, taken)) {
       hold.worked = true;
       HandleCustomerRecordFile(taken, params, command);
       NoteFileDone(taken);
-      tickJournal_.Moved("TRANS");
+      tickJournal_.Moved(kTransQueue);
       EndWorkTick(files);
       return;
     }
@@ -108,14 +108,14 @@ void TForm1::Timer2Timer(TObject *) {
       continuing = true;
       TakeQuery();
       hold.worked = ContinueUpdateFile();  // the frequent tick: the heap is trimmed after a long statement only
-      tickJournal_.Moved("INSERE_DADO");
+      tickJournal_.Moved(kUpdateQueue);
       EndWorkTick(files);
       if (Timer3->OnTimer) Timer3->OnTimer(Timer3);
       return;
     }
 
     files->Clear();
-    ListQueue(kRemessa + "INSERE_DADO*.TXT", *files);
+    ListQueue(kRemessa + kUpdateQueue + "*.TXT", *files);
     if (TakeFirst(*files, command, taken)) {
       hold.worked = true;
       StartUpdateFile(taken, command);

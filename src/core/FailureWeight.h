@@ -26,6 +26,9 @@ TFailureWeight WeighTickFailure(std::exception_ptr failure, bool xaSent);
 bool KeepsUpdateFile(std::exception_ptr failure, bool xaSent);
 // The server refused the statement for its text or its values.
 bool FileOwnFault(const EDatabaseError &error);
+// The link to the server is lost (by its number, or as the database layer saw it), as against the
+// server refusing the statement.
+bool LinkLost(const EDatabaseError &error);
 // The link to the server failed: the connection is dropped and the next tick connects again.
 bool LinkFailure(std::exception_ptr failure);
 // The server refused a statement, whatever the cause; the link stands.

@@ -57,6 +57,34 @@ TEST(FailureWeight, OnlyTheFilesOwnFaultsCount) {
   EXPECT_EQ(Weigh(EInOutError("Erro de E/S 223", kLineTooLong)), AtOnce);
 }
 
+TEST(FailureWeight, ALostLinkIsNoFaultOfTheFileAndAFailedXaStatementIsTheServers) {
+  const struct {
+    int code;
+    bool seenLost, linkLost;
+  } links[] = {{2013, false, true}, {2006, false, true}, {1927, false, true}, {4031, false, true},
+               {1160, false, true}, {0, true, true},     {1054, true, true},  {1054, false, false},
+               {1205, false, false}};
+  for (const auto &c : links)
+    EXPECT_EQ(LinkFailure(std::make_exception_ptr(EDatabaseError("x", c.code, c.seenLost))), c.linkLost) << c.code;
+
+  using enum TFailureWeight;
+  const auto syntax = std::make_exception_ptr(EDatabaseError("syntax", 1064));
+  const auto lock = std::make_exception_ptr(EDatabaseError("Lock wait timeout exceeded", 1205));
+  const auto lost = std::make_exception_ptr(EDatabaseError("Lost connection", 2013));
+  const auto notAFile = std::make_exception_ptr(EInOutError("Erro de E/S 1920", kNotAFile));
+  const struct {
+    std::exception_ptr failure;
+    bool xaSent;
+    TFailureWeight weight;
+    bool keeps;  // the data-update file in progress stays open
+  } ticks[] = {{syntax, false, Counts, false}, {syntax, true, None, true}, {lock, false, None, true},
+               {lost, false, None, false},     {lost, true, None, false},  {notAFile, true, AtOnce, false}};
+  for (const auto &c : ticks) {
+    EXPECT_EQ(WeighTickFailure(c.failure, c.xaSent), c.weight);
+    EXPECT_EQ(KeepsUpdateFile(c.failure, c.xaSent), c.keeps);
+  }
+}
+
 TEST(TickJournal, TellsAFaultOnceThenOnceAMinuteAndWhenTheQueueMovesAgain) {
   int last = 0;
   const auto at = [&](int minute, int second) {
