@@ -3,10 +3,16 @@
 #include "core/UpdateStatements.h"
 #include "platform/sys/Exceptions.h"
 
+namespace {
+
+constexpr auto kStill = std::chrono::seconds(1);
+
+}  // namespace
+
 bool FileWaits(const TFileFacts &facts, bool closedByWriter, const TStillness &stoodStill) {
   if (facts.Writers == TWriters::Some) return true;
   if (closedByWriter && facts.Writers == TWriters::None && facts.LineEnded) return false;
-  return !(stoodStill && stoodStill(facts.State));
+  return !(stoodStill && stoodStill(facts.State) >= kStill);
 }
 
 void ResetSettled(TextFile &file, bool closedByWriter, const TStillness &stoodStill) {

@@ -29,7 +29,9 @@ TEST(FileWaits, AFileIsReadOnceNoWriterHoldsItAndItIsClosedWholeOrStoodStill) {
   };
   for (const auto &c : cases) {
     const TFileFacts facts{c.writers, c.lineEnded, {7, 1}};
-    const TStillness stillness = [&](const TFileState &state) { return state == facts.State && c.stoodStill; };
+    const TStillness stillness = [&](const TFileState &state) {
+      return std::chrono::milliseconds(state == facts.State && c.stoodStill ? 1000 : 999);
+    };
     EXPECT_EQ(FileWaits(facts, c.closedByWriter, stillness), c.waits)
         << static_cast<int>(c.writers) << c.lineEnded << c.closedByWriter << c.stoodStill;
   }
@@ -73,7 +75,7 @@ TEST_F(FileWaitsTest, ASettledOpenTakesOnlyARegularFileThatNoOneWritesAndThatSto
     std::optional<TFileState> seen;
     const TStillness stillness = [&](const TFileState &state) {
       seen = state;
-      return c.stoodStill;
+      return std::chrono::seconds(c.stoodStill ? 1 : 0);
     };
     try {
       ResetSettled(file, c.closedByWriter, stillness);

@@ -89,7 +89,7 @@ class FolderWatchOnAShare : public FolderWatch {
     AssignFile(file, "C:\\Q\\" + name);
     // No notices come from a share: only the standing still the watch observed tells.
     EXPECT_FALSE(watch.Finished(name));
-    if (!watch.StillnessOf(name)(file.ResetNoWait().State)) return false;
+    if (watch.StillnessOf(name)(file.ResetNoWait().State) < std::chrono::seconds(1)) return false;
     if (line) *line = file.ReadLine();
     return true;
   }

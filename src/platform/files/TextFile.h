@@ -5,6 +5,7 @@
 #include "platform/ansi/AnsiString.h"
 #include "platform/files/NewFile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,8 +29,9 @@ struct TFileState {
   long long Modified = 0;
   bool operator==(const TFileState &) const = default;
 };
-// Whether a file in the state given stood still a full second, as its observer saw it.
-using TStillness = std::function<bool(const TFileState &)>;
+// How long a file in the state given has stood still, as its observer saw it (zero for a state not
+// seen before).
+using TStillness = std::function<std::chrono::steady_clock::duration(const TFileState &)>;
 // The state of the regular file at a host path (a link followed), fetched from its file system, not
 // from a share's attribute cache; none when there is no such file.
 std::optional<TFileState> FreshStateOf(const std::filesystem::path &host);
