@@ -9,7 +9,6 @@
 #include "platform/sys/ErrorOutput.h"
 #include "platform/sys/Exceptions.h"
 
-#include <cstring>
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "platform/sys/Exceptions.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "platform/files/NewFile.h"
 #include "platform/files/TextFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
