@@ -1,5 +1,7 @@
 #include "core/BatchJournal.h"
 
+#include "core/ExchangeFolders.h"
+#include "core/FailureWeight.h"
 #include "core/ServerErrors.h"
 #include "platform/files/Drive.h"
 #include "platform/files/TextFile.h"
@@ -7,7 +9,6 @@
 #include "platform/sys/ErrorOutput.h"
 #include "platform/sys/Exceptions.h"
 
-#include <cstring>
 
 namespace {
 
@@ -19,7 +20,7 @@ AnsiString FailureReason(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const EDatabaseError &e) {
-    if (e.LinkLost) return e.Message + " (ligação com o servidor perdida)"_a;
+    if (LinkLost(e)) return e.Message + " (ligação com o servidor perdida)"_a;
     // An XA id still held by the session whose link was lost (the server has not ended it yet): only
     // the batch's own XA statements meet these.
     if (e.ErrorCode == kXaUnknownId || e.ErrorCode == kXaDuplicateId)
@@ -68,8 +69,8 @@ namespace {
 
 // The queue a file waits in; the empty text for the link itself.
 AnsiString QueueOf(const AnsiString &fileName) {
-  for (const char *queue : {"CONS", "TRANS", "INSERE_DADO"})
-    if (SameText(Copy(fileName, 1, static_cast<int>(std::strlen(queue))), queue)) return queue;
+  for (const AnsiString &queue : {kConsQueue, kTransQueue, kUpdateQueue})
+    if (SameText(Copy(fileName, 1, Length(queue)), queue)) return queue;
   return {};
 }
 

@@ -3,18 +3,16 @@
 
 #include "core/UPRINC.h"
 
-#include "core/AsideName.h"
 #include "core/BatchJournal.h"
 #include "core/ExchangeFolders.h"
 #include "core/FailureWeight.h"
+#include "core/FileDeletion.h"
+#include "core/FileWaits.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sys/Exceptions.h"
 #include "platform/sys/Memory.h"
 
 namespace {
-
-// A command file that failed this many ticks in a row is set aside under its name plus ".ERR".
-constexpr int kFailedTicksBound = 5;
 
 // Holds the tick's flag for the whole run and leaves Timer2 on, whatever way the tick ends (also when
 // its failure handler fails in turn).
@@ -74,7 +72,7 @@ void TForm1::Timer2Timer(TObject *) {
   bool continuing = false;  // the tick works on the data-update file in progress
   try {
     remessa_.Update();
-    if (!FileExists(WindowsDir() + "\\active.conf") || !Database1->Connected()) {
+    if (!FileExists(WindowsDir() + "\\" + kActiveMarker) || !Database1->Connected()) {
       Timer2->SetInterval(10000);
       ConnectDatabase();
       Timer2->SetEnabled(true);
@@ -85,23 +83,23 @@ void TForm1::Timer2Timer(TObject *) {
     BringBackHiddenFiles();
     files = std::make_unique<TStringList>();
     Tag = 1;
-    ListQueue(kRemessa + "CONS*.TXT", *files);
+    ListQueue(kRemessa + kConsQueue + "*.TXT", *files);
     if (TakeFirst(*files, command, taken)) {
       hold.worked = true;
       HandleConsultationFile(taken, params, command, answer);
       NoteFileDone(taken);
-      tickJournal_.Moved("CONS");
+      tickJournal_.Moved(kConsQueue);
       EndWorkTick(files);
       return;
     }
 
     files->Clear();
-    ListQueue(kRemessa + "TRANS*.TXT", *files);
+    ListQueue(kRemessa + kTransQueue + "*.TXT", *files);
     if (TakeFirst(*files, command, taken)) {
       hold.worked = true;
       HandleCustomerRecordFile(taken, params, command);
       NoteFileDone(taken);
-      tickJournal_.Moved("TRANS");
+      tickJournal_.Moved(kTransQueue);
       EndWorkTick(files);
       return;
     }
@@ -110,14 +108,14 @@ void TForm1::Timer2Timer(TObject *) {
       continuing = true;
       TakeQuery();
       hold.worked = ContinueUpdateFile();  // the frequent tick: the heap is trimmed after a long statement only
-      tickJournal_.Moved("INSERE_DADO");
+      tickJournal_.Moved(kUpdateQueue);
       EndWorkTick(files);
       if (Timer3->OnTimer) Timer3->OnTimer(Timer3);
       return;
     }
 
     files->Clear();
-    ListQueue(kRemessa + "INSERE_DADO*.TXT", *files);
+    ListQueue(kRemessa + kUpdateQueue + "*.TXT", *files);
     if (TakeFirst(*files, command, taken)) {
       hold.worked = true;
       StartUpdateFile(taken, command);
@@ -137,10 +135,9 @@ void TForm1::Timer2Timer(TObject *) {
     // The path of the data-update file in progress, before it is stopped.
     const AnsiString updating = RemessaName(Panel1->Hint);
     const bool linkFailed = LinkFailure(failure);
-    // A failure of another file leaves the data-update file in progress where it is, and so does the
-    // server refusing its statement for a cause not the file's own: it is tried again, the file not
-    // read afresh.
-    const bool kept = ServerFailure(failure) && WeighTickFailure(failure) == TFailureWeight::None;
+    // A failure of another file leaves the data-update file in progress where it is, and so may one of
+    // its own statement.
+    const bool kept = KeepsUpdateFile(failure, !xaStatement_.empty());
     if ((continuing && !kept) || linkFailed || !::Visible(Panel1)) StopUpdateFile();
     Label3->repaint();
     // Only a lost link drops the connection: any other fault is the file's, or passes, and dropping
@@ -157,11 +154,7 @@ void TForm1::Timer2Timer(TObject *) {
 bool TForm1::TakeFirst(TStringList &files, TextFile &command, AnsiString &taken) {
   if (files.Count() == 0) return false;
   const AnsiString name = files[0];
-  if (name.find('\\') != AnsiString::npos) {
-    // Legal on Linux, but no path can hold it, and no Windows writer makes such a name.
-    SetAside(name, "nome com barra invertida"_a);
-    return false;
-  }
+  if (SetAsideUnnamed(name)) return false;
   taken = name;  // from here on, a failure is this file's to weigh
   AssignFile(command, kRemessa + name);
   try {
@@ -191,26 +184,6 @@ void TForm1::NoteUnsettled(const AnsiString &name) {
   held->second.Told = now;
   const auto minutes = std::chrono::round<std::chrono::minutes>(now - held->second.Since) / kJournalMinute;
   Journal(name, "ainda em gravação há "_a + IntToStr(minutes) + " min; será lido quando o escritor o fechar"_a);
-}
-
-void TForm1::NoteFailedTick(const AnsiString &name, bool continuing, std::exception_ptr failure) {
-  // The failure handler must not fail in turn.
-  try {
-    const AnsiString statement = TickStatement();
-    tickJournal_.Failed(name,
-                        (statement.empty() ? AnsiString() : StatementHead(statement) + ": ") + FailureReason(failure));
-    const TFailureWeight weight = WeighTickFailure(failure);
-    if (name.empty() || weight == TFailureWeight::None) return;
-    if (continuing) {
-      NoteStatementFailed(weight, FailureReason(failure));
-    } else if (weight == TFailureWeight::AtOnce) {
-      SetAside(name, FailureReason(failure));
-    } else {
-      NoteFileFailed(name);
-    }
-  } catch (const std::exception &e) {
-    JournalFailure(name, "a falha do ciclo não pôde ser pesada"_a, e);
-  }
 }
 
 void TForm1::HandleConsultationFile(const AnsiString &name, std::unique_ptr<TStringList> &params, TextFile &command,
@@ -271,14 +244,6 @@ void TForm1::DeleteDone(const AnsiString &name, const TTakenFile &read) {
   }
 }
 
-bool TForm1::SetAsideUndeletable(const AnsiString &name) {
-  if (!SetAside(name, "terminado, mas não pôde ser apagado; nada dele será executado de novo"_a).empty()) return true;
-  // Left there, it would be worked again at every tick, and the files of its kind behind it never.
-  stuck_[name] = FileAge(kRemessa + name);
-  Journal(name, "terminado, mas não pôde ser apagado nem posto de lado; fica em REMESSA sem ser lido de novo"_a);
-  return false;
-}
-
 void TForm1::EndWorkTick(std::unique_ptr<TStringList> &files) {
   files.reset();
   Tag = 0;
@@ -308,33 +273,7 @@ void TForm1::BringBackHiddenFiles() {
 
 void TForm1::NoteFileDone(const AnsiString &name) { failedTicks_.erase(name); }
 
-void TForm1::NoteFileFailed(const AnsiString &name) {
-  if (!EntryExistsIn(kRemessa, name)) return;
-  if (++failedTicks_[name] < kFailedTicksBound) return;
-  if (!SetAside(name, "falhou " + IntToStr(kFailedTicksBound) + " vezes seguidas").empty())
-    failedTicks_.erase(name);
-}
-
-AnsiString TForm1::SetAside(const AnsiString &name, const AnsiString &why, AnsiString *suffix) {
-  // Set aside where no mask finds it, so that the files behind it get their turn; nothing is lost.
-  AnsiString added = ".ERR";
-  for (int copy = 2; EntryExistsIn(kRemessa, AsideName(name, added)) && copy < 1000; ++copy)
-    added = "." + IntToStr(copy) + ".ERR";
-  const AnsiString aside = AsideName(name, added);
-  if (!RenameFileIn(kRemessa, name, aside)) return {};
-  Journal(name, "posto de lado como " + aside + ": " + why);
-  if (suffix) *suffix = added;
-  return aside;
-}
-
 AnsiString TForm1::RemessaName(const AnsiString &path) { return Copy(path, Length(kRemessa) + 1, Length(path)); }
-
-TFailureWeight TForm1::WeighTickFailure(std::exception_ptr failure) const {
-  // A failed XA statement is the server's affair (a lock, a session that still holds the id), never
-  // the file's.
-  if (!xaStatement_.empty() && ServerFailure(failure)) return TFailureWeight::None;
-  return WeighFailure(failure);
-}
 
 AnsiString TForm1::TickStatement() const {
   if (!xaStatement_.empty()) return xaStatement_;

@@ -5,6 +5,8 @@
 
 #include "core/UPRINC.h"
 #include "core/BatchJournal.h"
+#include "core/FileDeletion.h"
+#include "core/FileWaits.h"
 #include "core/UpdateStatements.h"
 
 #include "platform/files/FileSystem.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-// A file whose same statement start failed this many ticks is set aside under its name plus ".ERR".
-constexpr int kStatementFailuresBound = 3;
 constexpr int kStartsPerTick = 2;
 constexpr std::size_t kLongStatement = 1024 * 1024;
 
@@ -88,7 +88,7 @@ bool TForm1::ContinueUpdateFile() {
     if (lines.empty()) {
       const std::uint64_t start = UpdateFile.Position();
       statement = ReadStatement(UpdateFile, lines);
-      if (Eof(UpdateFile) && !LastStatementSettled(statement, lines)) {
+      if (Eof(UpdateFile) && LastStatementWaits(UpdateFile, statement, lines, remessa_.StillnessOf(name))) {
         // Its writer may still be at it: read again from its start at a later tick.
         lines.clear();
         UpdateFile.Seek(start);
@@ -111,7 +111,7 @@ bool TForm1::ContinueUpdateFile() {
   }
   if (!Eof(UpdateFile)) return longStatement;
   // Deleted only once no writer holds it and it stands still.
-  if (UpdateFile.Settled(remessa_.Finished(name), remessa_.StillnessOf(name))) {
+  if (Settled(UpdateFile, remessa_.Finished(name), remessa_.StillnessOf(name))) {
     EndUpdateFile();
   } else {
     UpdateFile.Seek(UpdateFile.Position());  // what is appended meanwhile is read
@@ -149,16 +149,6 @@ TForm1::TRenamed TForm1::FollowRenamedFile(const AnsiString &name) {
   // one, already unlinked, is simply closed.
   StartUpdateFile(name, renamed);
   return TRenamed::Edited;
-}
-
-bool TForm1::LastStatementSettled(bool statement, const std::vector<AnsiString> &lines) {
-  const std::uint64_t end = UpdateFile.Position();
-  const std::string last = end > 0 ? UpdateFile.ReadAt(end - 1, 1) : std::string();
-  const bool lineEnded = last == "\n" || last == "\r";
-  if (lineEnded && StatementEnded(statement, lines)) return true;
-  // A statement without its ";", or a line without its end: sent as it stands only once it stood still
-  // a full second with no writer holding it, whoever closed it last.
-  return UpdateFile.Settled(false, remessa_.StillnessOf(RemessaName(Panel1->Hint)));
 }
 
 void TForm1::ResetDigest() {
@@ -214,49 +204,6 @@ void TForm1::StopUpdateFile() {
     }
   }
   Panel1->hide();
-}
-
-bool TForm1::Stuck(const AnsiString &name) {
-  const auto found = stuck_.find(name);
-  if (found == stuck_.end()) return false;
-  if (FileAge(kRemessa + name) == found->second) return true;
-  stuck_.erase(found);  // written again since: a file of its own
-  return false;
-}
-
-void TForm1::NoteStatementFailed(TFailureWeight weight, const AnsiString &reason) {
-  // Called by the tick's failure handler, which must not fail in turn: a count that cannot be written
-  // stays in memory and goes with the next save.
-  try {
-    TUpdateProgress *progress = updateProgress_.Find(Panel1->Hint);
-    if (!progress) return;
-    // A statement that the server always rejects would hold the file and the queue behind it for ever.
-    if (weight == TFailureWeight::AtOnce)
-      SetUpdateFileAside(*progress, reason);
-    else if (++progress->Failures >= kStatementFailuresBound)
-      SetUpdateFileAside(*progress, "a mesma instrução falhou "_a + IntToStr(kStatementFailuresBound) + " vezes");
-    updateProgress_.Save();
-  } catch (const std::exception &e) {
-    JournalFailure(RemessaName(Panel1->Hint),
-                   "a contagem de falhas da instrução não pôde ser gravada; vai com a próxima gravação"_a, e);
-  }
-}
-
-void TForm1::SetUpdateFileAside(TUpdateProgress &progress, const AnsiString &why) {
-  const AnsiString name = RemessaName(progress.Path);
-  // Whoever mends the file and sends it again under its name must know what took effect already; its
-  // record serves the mended file while the set-aside one stands beside it.
-  AnsiString suffix;
-  const AnsiString aside =
-      SetAside(name, why + "; instruções que tiveram efeito: "_a + IntToStr(progress.Done) +
-                         ", a recusada começa na linha "_a + IntToStr(progress.Handled.Line) +
-                         "; corrigido e renomeado de volta, ou enviado de novo com este nome enquanto o posto de lado "
-                         "estiver em REMESSA, continua depois delas",
-               &suffix);
-  if (aside.empty()) return;
-  progress.Aside = suffix;
-  progress.Returning = FileIdentity(kRemessa + aside);  // the file itself, mended and renamed back
-  progress.Failures = 0;
 }
 
 void TForm1::FollowSetAsideFiles() {

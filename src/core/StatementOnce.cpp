@@ -101,7 +101,7 @@ bool TForm1::LetGoOfBranch(TXaBranch branch, const TUpdateProgress &progress, st
       SendXa("ROLLBACK", progress, 1);
       released = true;
     } catch (const EDatabaseError &e) {
-      released = !e.LinkLost && (e.ErrorCode == kXaUnknownId || XaRolledBack(e.ErrorCode));
+      released = !LinkLost(e) && (e.ErrorCode == kXaUnknownId || XaRolledBack(e.ErrorCode));
     }
   }
   // Every later statement of a session that holds a branch fails: the session goes, quietly (the
@@ -118,7 +118,7 @@ bool TForm1::SettleStatement(TUpdateProgress &progress) {
     MarkStatementDone(progress);
     return true;
   } catch (const EDatabaseError &e) {
-    if (e.LinkLost || !(e.ErrorCode == kXaUnknownId || XaRolledBack(e.ErrorCode))) throw;
+    if (LinkLost(e) || !(e.ErrorCode == kXaUnknownId || XaRolledBack(e.ErrorCode))) throw;
     if (XaRolledBack(e.ErrorCode)) {
       progress.Phase = TStatementPhase::Idle;
       updateProgress_.Save();

@@ -132,6 +132,8 @@ class TForm1 : public TForm {
   void BringBackHiddenFiles();
   void NoteFileFailed(const AnsiString &name);
   void NoteFailedTick(const AnsiString &name, bool continuing, std::exception_ptr failure);
+  // A name that no path can hold: set aside at once (true).
+  bool SetAsideUnnamed(const AnsiString &name);
   // Renames the file to its AsideName with ".ERR" (".2.ERR"... where that is taken) and tells why;
   // gives that name, empty when it failed, and the suffix used.
   AnsiString SetAside(const AnsiString &name, const AnsiString &why, AnsiString *suffix = nullptr);
@@ -170,8 +172,6 @@ class TForm1 : public TForm {
   // any other is a new file, taken after this one ends (None, as when the name is unchanged).
   enum class TRenamed { None, Undecided, Edited };
   TRenamed FollowRenamedFile(const AnsiString &name);
-  // Whether the statement just read, which reaches the end of the file, may be sent as it stands.
-  bool LastStatementSettled(bool statement, const std::vector<AnsiString> &lines);
   void SetUpdateFileAside(TUpdateProgress &progress, const AnsiString &why);
   // Notes again which files stand set aside, at every tick.
   void FollowSetAsideFiles();
@@ -211,7 +211,6 @@ class TForm1 : public TForm {
   bool queconTaken_ = false;
   AnsiString xaStatement_;
   AnsiString TickStatement() const;
-  TFailureWeight WeighTickFailure(std::exception_ptr failure) const;
   TFolderWatch remessa_{kRemessa};
   TTickJournal tickJournal_;
   // By the file's name: consecutive failed ticks per command file; files still being written,

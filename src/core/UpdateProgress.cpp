@@ -203,6 +203,6 @@ void TUpdateProgressFile::Save(bool durable) {
   for (const auto &record : records_) text += FormatUpdateProgress(record.second) + "\r\n";
   // Written aside and moved over the old state at once, so that a stop in between leaves one of the two.
   const int error = WriteWholeFile(HostPath(statePath_), text, TFileAccess::Private, durable);
-  if (error == EACCES || error == EPERM) throw EInOutError("File access denied", 5);
-  if (error != 0) throw EInOutError("Disk write error", 101);
+  if (error == EACCES || error == EPERM) throw EInOutError(InOutMessage(5), 5);
+  if (error != 0) throw EInOutError(InOutMessage(101), 101);
 }

@@ -342,7 +342,7 @@ TEST_F(ResultWindowTest, ATempRtfThatCannotBeWrittenIsTheFileErrorAndNoPreview) 
   SetPreviewHookForTesting({});
   EXPECT_EQ(previews, 0);
   ASSERT_EQ(seam.Calls().size(), 1u);
-  EXPECT_EQ(seam.Calls()[0].Text.substr(0, 30), "Cannot create file \"TEMP.RTF\".");
+  EXPECT_EQ(seam.Calls()[0].Text.substr(0, 42), "Não é possível criar o arquivo \"TEMP.RTF\"."_a);
   EXPECT_TRUE(window.Visible());
   EXPECT_TRUE(fs::is_directory(folder.File("TEMP.RTF")));
   EXPECT_EQ(orvalix_consulta, nullptr);

@@ -44,10 +44,10 @@ TEST_F(BatchExchange, EntriesThatAreNoFilesAreSetAsideAtOnceAndTheFileBehindThem
         << name;
   }
   const std::string journal = testing::internal::GetCapturedStderr();
-  EXPECT_NE(journal.find("CONS0002.TXT: posto de lado como CONS0002.TXT.ERR: I/O error 1920 (não é um arquivo comum)"),
+  EXPECT_NE(journal.find("CONS0002.TXT: posto de lado como CONS0002.TXT.ERR: Erro de E/S 1920 (não é um arquivo comum)"),
             std::string::npos)
       << journal;
-  EXPECT_NE(journal.find("CONS0004.TXT: posto de lado como CONS0004.TXT.ERR: I/O error 223 (linha de mais de 16 MB)"),
+  EXPECT_NE(journal.find("CONS0004.TXT: posto de lado como CONS0004.TXT.ERR: Erro de E/S 223 (linha de mais de 16 MB)"),
             std::string::npos)
       << journal;
   Tick();

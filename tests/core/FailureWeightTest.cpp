@@ -50,11 +50,39 @@ TEST(FailureWeight, OnlyTheFilesOwnFaultsCount) {
   for (const auto &c : server) EXPECT_EQ(Weigh(EDatabaseError(c.message, c.code)), c.weight) << c.code << " " << c.message;
   EXPECT_EQ(Weigh(EDatabaseError("Lost connection to server during query", 2013, true)), None);
   EXPECT_EQ(Weigh(EDatabaseError("Unknown column", 1054, true)), None);  // the link failed with it
-  EXPECT_EQ(Weigh(EStringListError("List index out of bounds (1)")), Counts);
-  EXPECT_EQ(Weigh(EInOutError("Path not found", 3)), None);
-  EXPECT_EQ(Weigh(EInOutError("Disk write error", 101)), None);
-  EXPECT_EQ(Weigh(EInOutError("I/O error 1920", kNotAFile)), AtOnce);
-  EXPECT_EQ(Weigh(EInOutError("I/O error 223", kLineTooLong)), AtOnce);
+  EXPECT_EQ(Weigh(EStringListError("Índice da lista fora dos limites (1)"_a)), Counts);
+  EXPECT_EQ(Weigh(EInOutError("Caminho não encontrado", 3)), None);
+  EXPECT_EQ(Weigh(EInOutError("Erro de gravação no disco", 101)), None);
+  EXPECT_EQ(Weigh(EInOutError("Erro de E/S 1920", kNotAFile)), AtOnce);
+  EXPECT_EQ(Weigh(EInOutError("Erro de E/S 223", kLineTooLong)), AtOnce);
+}
+
+TEST(FailureWeight, ALostLinkIsNoFaultOfTheFileAndAFailedXaStatementIsTheServers) {
+  const struct {
+    int code;
+    bool seenLost, linkLost;
+  } links[] = {{2013, false, true}, {2006, false, true}, {1927, false, true}, {4031, false, true},
+               {1160, false, true}, {0, true, true},     {1054, true, true},  {1054, false, false},
+               {1205, false, false}};
+  for (const auto &c : links)
+    EXPECT_EQ(LinkFailure(std::make_exception_ptr(EDatabaseError("x", c.code, c.seenLost))), c.linkLost) << c.code;
+
+  using enum TFailureWeight;
+  const auto syntax = std::make_exception_ptr(EDatabaseError("syntax", 1064));
+  const auto lock = std::make_exception_ptr(EDatabaseError("Lock wait timeout exceeded", 1205));
+  const auto lost = std::make_exception_ptr(EDatabaseError("Lost connection", 2013));
+  const auto notAFile = std::make_exception_ptr(EInOutError("Erro de E/S 1920", kNotAFile));
+  const struct {
+    std::exception_ptr failure;
+    bool xaSent;
+    TFailureWeight weight;
+    bool keeps;  // the data-update file in progress stays open
+  } ticks[] = {{syntax, false, Counts, false}, {syntax, true, None, true}, {lock, false, None, true},
+               {lost, false, None, false},     {lost, true, None, false},  {notAFile, true, AtOnce, false}};
+  for (const auto &c : ticks) {
+    EXPECT_EQ(WeighTickFailure(c.failure, c.xaSent), c.weight);
+    EXPECT_EQ(KeepsUpdateFile(c.failure, c.xaSent), c.keeps);
+  }
 }
 
 TEST(TickJournal, TellsAFaultOnceThenOnceAMinuteAndWhenTheQueueMovesAgain) {

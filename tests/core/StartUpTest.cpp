@@ -61,14 +61,14 @@ TEST_F(StartUp, ARegistryThatRefusesTheDataSourceStopsTheStartUpWithItsError) {
   std::filesystem::create_directories(TRegistry::HiveFile(HKEY_CURRENT_USER).parent_path().parent_path());
   std::ofstream(TRegistry::HiveFile(HKEY_CURRENT_USER).parent_path()) << "x";
   CreateMainWindow();
-  ExpectStartUpStoppedWith(boxes, "Failed to set data for 'Database'", false);
+  ExpectStartUpStoppedWith(boxes, "Falha ao gravar o dado 'Database'", false);
   EXPECT_FALSE(DirectoryExists("C:\\Orvalix"));
 }
 
 TEST_F(StartUp, AnUnreadablePictureStopsTheStartUpBeforeTheBatchStarts) {
   drive.WriteFile("C:\\Orvalix\\orvalix.bmp", "no picture");
   CreateMainWindow();
-  ExpectStartUpStoppedWith(boxes, "Bitmap image is not valid.", true);
+  ExpectStartUpStoppedWith(boxes, "Imagem bitmap inválida."_a, true);
 }
 
 TEST_F(StartUp, TheDataSourceHoldsItsTenValuesAndTheConnectionStringItsFivePieces) {

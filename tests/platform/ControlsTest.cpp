@@ -87,12 +87,12 @@ TEST(TBitBtn, TheHintIsATooltipOnlyWithShowHintAndClickErrorsGoToTheDefaultBox) 
   button.OnClick = [&](TObject *sender) {
     EXPECT_EQ(sender, &button);
     ++clicks;
-    throw EFCreateError("Cannot create file \"TEMP.RTF\". Is a directory");
+    throw EFCreateError("Não é possível criar o arquivo \"TEMP.RTF\". Is a directory"_a);
   };
   button.Click();
   EXPECT_EQ(clicks, 1);
   ASSERT_EQ(seam.Calls().size(), 1u);
-  EXPECT_EQ(seam.Calls()[0].Text, "Cannot create file \"TEMP.RTF\". Is a directory.");
+  EXPECT_EQ(seam.Calls()[0].Text, "Não é possível criar o arquivo \"TEMP.RTF\". Is a directory."_a);
 }
 
 }  // namespace

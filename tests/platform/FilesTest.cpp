@@ -157,11 +157,10 @@ TEST_F(FilesTest, HostNamesComeAndGoWithTheirOwnBytes) {
   }
 }
 
-TEST_F(FilesTest, ASettledOpenTakesOnlyARegularFileThatNoOneWritesAndThatStoodStillASecond) {
+TEST_F(FilesTest, AnOpenThatNeverWaitsTakesOnlyARegularFileAndTellsItsWritersLineEndAndSize) {
   const std::filesystem::path folder = drive.Root() / "c";
   drive.WriteFile("C:\\still.txt", "line\r\n");
   drive.WriteFile("C:\\written.txt", "li");
-  drive.WriteFile("C:\\unended.txt", "line");
   drive.WriteFile("C:\\denied.txt", "line\r\n");
   std::filesystem::permissions(folder / "denied.txt", std::filesystem::perms::none);
   std::ofstream writer(folder / "written.txt", std::ios::app);
@@ -169,78 +168,32 @@ TEST_F(FilesTest, ASettledOpenTakesOnlyARegularFileThatNoOneWritesAndThatStoodSt
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   std::filesystem::create_symlink(folder / "missing", folder / "dangling");
   std::filesystem::create_symlink("/dev/zero", folder / "zero");
-  std::filesystem::create_symlink(folder / "still.txt", folder / "link.txt");
   const bool root = ::geteuid() == 0;  // reads any file
   const struct {
     const char *name;
-    bool closedByWriter, stoodStill;
     int code;
+    TWriters writers;
+    bool lineEnded;
   } cases[] = {
-      {"still.txt", false, true, 0},           {"link.txt", false, true, 0},
-      {"still.txt", false, false, kFileInUse}, {"still.txt", true, false, 0},  // closed whole while watched
-      {"unended.txt", true, false, kFileInUse}, {"written.txt", true, true, kFileInUse},
-      {"folder", false, true, kNotAFile},      {"pipe", false, true, kNotAFile},
-      {"dangling", false, true, kNotAFile},    {"zero", false, true, kNotAFile},
-      {"absent", false, true, 2},              {"denied.txt", false, true, root ? 0 : kReadDenied},
+      {"still.txt", 0, TWriters::None, true},          {"written.txt", 0, TWriters::Some, false},
+      {"folder", kNotAFile, TWriters::None, false},    {"pipe", kNotAFile, TWriters::None, false},
+      {"dangling", kNotAFile, TWriters::None, false},  {"zero", kNotAFile, TWriters::None, false},
+      {"absent", 2, TWriters::None, false},            {"denied.txt", root ? 0 : kReadDenied, TWriters::None, true},
   };
   for (const auto &c : cases) {
     TextFile file;
     AssignFile(file, AnsiString("C:\\") + c.name);
-    std::optional<TFileState> seen;
-    const TStillness stillness = [&](const TFileState &state) {
-      seen = state;
-      return c.stoodStill;
-    };
     try {
-      ResetSettled(file, c.closedByWriter, stillness);
-      EXPECT_EQ(file.ReadLine(), "line") << c.name;
+      const TFileFacts facts = file.ResetNoWait();
       EXPECT_EQ(c.code, 0) << c.name;
+      EXPECT_EQ(facts.Writers, c.writers) << c.name;
+      EXPECT_EQ(facts.LineEnded, c.lineEnded) << c.name;
+      EXPECT_EQ(facts.State.Size, std::filesystem::file_size(folder / c.name)) << c.name;
+      EXPECT_EQ(file.Facts(), facts) << c.name;
     } catch (const EInOutError &e) {
       EXPECT_EQ(e.ErrorCode, c.code) << c.name;
       EXPECT_FALSE(file.IsOpen()) << c.name;
     }
-    if (seen) {
-      EXPECT_EQ(seen->Size, std::filesystem::file_size(folder / c.name)) << c.name;
-    }
-  }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(DeleteFileIfSame, DeletesOnlyTheFileAsItWasReadAlsoWhereARenameThatMustNotReplaceIsRefused) {
-  TempDrive drive;
-  const AnsiString path = "C:\\Q\\A.TXT";
-  const struct {
-    const char *what;
-    std::function<void()> meanwhile;
-    TDeleteOutcome outcome;
-    std::string left;  // what stands at the path after, "(none)" for nothing
-  } cases[] = {
-      {"unchanged", [] {}, TDeleteOutcome::Deleted, "(none)"},
-      {"grown", [&] { std::ofstream(drive.Host(path), std::ios::app) << "more"; }, TDeleteOutcome::Grown, "read\r\nmore"},
-      {"replaced", [&] {
-         drive.WriteFile("C:\\Q\\B.TXT", "new\r\n");
-         std::filesystem::rename(drive.Host("C:\\Q\\B.TXT"), drive.Host(path));
-       },
-       TDeleteOutcome::Replaced, "new\r\n"},
-      {"gone", [&] { std::filesystem::remove(drive.Host(path)); }, TDeleteOutcome::Deleted, "(none)"},
-  };
-  for (const bool refused : {false, true})
-  for (const auto &c : cases) {
-    RefuseNoReplaceForTesting(refused);
-    drive.WriteFile(path, "read\r\n");
-    TextFile file;
-    AssignFile(file, path);
-    Reset(file);
-    while (!Eof(file)) file.ReadLine();
-    c.meanwhile();
-    EXPECT_EQ(DeleteFileIfSame(path, file.Identity(), file.Position()), c.outcome) << c.what;
-    EXPECT_EQ(FileExists(path) ? drive.ReadFile(path) : "(none)", c.left) << c.what;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Host("C:\\Q")), {}), FileExists(path) ? 1 : 0)
-        << c.what;  // nothing left under another name
-    RefuseNoReplaceForTesting(false);
   }
 }
 

@@ -87,12 +87,9 @@ class FolderWatchOnAShare : public FolderWatch {
   bool Settles(const std::string &name, std::string *line = nullptr) {
     TextFile file;
     AssignFile(file, "C:\\Q\\" + name);
-    try {
-      ResetSettled(file, watch.Finished(name), watch.StillnessOf(name));
-    } catch (const EInOutError &e) {
-      EXPECT_EQ(e.ErrorCode, kFileInUse);
-      return false;
-    }
+    // No notices come from a share: only the standing still the watch observed tells.
+    EXPECT_FALSE(watch.Finished(name));
+    if (watch.StillnessOf(name)(file.ResetNoWait().State) < std::chrono::seconds(1)) return false;
     if (line) *line = file.ReadLine();
     return true;
   }

@@ -67,7 +67,7 @@ TEST(TRegistry, AWriteThatCannotBeStoredRaisesTheRegistryError) {
     registry.WriteString("Database", "quendara");
     FAIL() << "no error";
   } catch (const ERegistryException &error) {
-    EXPECT_EQ(error.Message, "Failed to set data for 'Database'");
+    EXPECT_EQ(error.Message, "Falha ao gravar o dado 'Database'");
   }
 }
 

@@ -118,7 +118,7 @@ int StrToInt(std::string_view text) {
   int value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    throw EConvertError("'" + AnsiString(text) + "' is not a valid integer value");
+    throw EConvertError("'" + AnsiString(text) + "' não é um valor inteiro válido"_a);
   }
   return value;
 }

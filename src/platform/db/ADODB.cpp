@@ -22,16 +22,12 @@ AnsiString ErrorText(const QSqlError &error) {
   return FromQString(error.text().trimmed());
 }
 
-// The error of a statement, told apart by its number: the link to the server failed (the client
-// library's own errors, 2000 to 2999, a server that shuts down or kills the session, a network error
-// on the server's side, or no error number at all, which the driver gives for a connection it has
-// given up), or the server refused the statement.
+// The error of a statement with its number; without one (the driver gives none for a connection it has
+// given up) the link is lost.
 EDatabaseError StatementError(const QSqlError &error) {
   bool numbered = false;
   const int code = error.nativeErrorCode().section(QLatin1Char(';'), 0, 0).trimmed().toInt(&numbered);
-  const bool linkLost = !numbered || code == 0 || (code >= 2000 && code <= 2999) || code == 1053 || code == 1152 ||
-                        (code >= 1158 && code <= 1161) || code == 1184 || code == 1927 || code == 4031;
-  return EDatabaseError(ErrorText(error), numbered ? code : 0, linkLost);
+  return EDatabaseError(ErrorText(error), numbered ? code : 0, !numbered || code == 0);
 }
 
 // "Key=Value;Key=Value": the value of a key, compared trimmed and without case; nothing when absent.

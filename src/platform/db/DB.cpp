@@ -73,7 +73,7 @@ double TField::AsFloat() const {
   if (value.isNull()) return 0;
   bool ok = false;
   const double number = value.toDouble(&ok);
-  if (!ok) throw EConvertError("'" + AsString() + "' is not a valid floating point value");
+  if (!ok) throw EConvertError("'" + AsString() + "' não é um valor numérico válido"_a);
   return number;
 }
 

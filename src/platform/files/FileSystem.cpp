@@ -4,7 +4,6 @@
 #include "platform/files/NewFile.h"
 #include "platform/files/TextFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,89 +66,33 @@ namespace {
 
 bool refuseNoReplace = false;  // as NFS and FUSE shares do
 
-// The hidden name of a file being deleted, in the same folder: no mask of the queue finds it meanwhile.
-const char kHiddenPrefix[] = ".";
-const char kHiddenSuffix[] = ".apagando";
+}  // namespace
 
-// Renames without replacing what stands at the target. Where the file system refuses the flag, a link
-// and an unlink do the same; to a name of the program's own (ownTarget), a rename where none stands.
-bool MoveNoReplace(const fs::path &from, const fs::path &to, bool ownTarget) {
+int RenameNoReplace(const fs::path &from, const fs::path &to, bool ownTarget) {
   if (!refuseNoReplace) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL) return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
   }
   if (ownTarget) {
     struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
-      errno = EEXIST;
-      return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
   ::unlink(from.c_str());
-  return true;
+  return 0;
 }
-
-// A name that leaves no room for the hidden one's additions: compared and deleted where it stands, so
-// that only a file put there between the two steps is at risk.
-TDeleteOutcome DeleteInPlaceIfSame(const fs::path &host, const TFileIdentity &identity, std::uintmax_t size) {
-  struct stat info {};
-  if (::stat(host.c_str(), &info) != 0) return errno == ENOENT ? TDeleteOutcome::Deleted : TDeleteOutcome::Failed;
-  if (info.st_dev != identity.Device || info.st_ino != identity.Inode) return TDeleteOutcome::Replaced;
-  if (static_cast<std::uintmax_t>(info.st_size) != size) return TDeleteOutcome::Grown;
-  return ::unlink(host.c_str()) == 0 ? TDeleteOutcome::Deleted : TDeleteOutcome::Failed;
-}
-
-}  // namespace
 
 void RefuseNoReplaceForTesting(bool refuse) { refuseNoReplace = refuse; }
 
-TDeleteOutcome DeleteFileIfSame(const AnsiString &path, const TFileIdentity &identity, std::uintmax_t size) {
-  const fs::path host = HostPath(path);
-  // A file of the same name may be hidden there already, waiting for the name to be free.
-  fs::path aside;
-  for (int copy = 1;; ++copy) {
-    aside = host.parent_path() / (kHiddenPrefix + host.filename().string() + kHiddenSuffix +
-                                  (copy > 1 ? std::to_string(copy) : std::string()));
-    if (MoveNoReplace(host, aside, true)) break;
-    if (errno == ENOENT) return TDeleteOutcome::Deleted;
-    if (errno == ENAMETOOLONG) return DeleteInPlaceIfSame(host, identity, size);
-    if (errno != EEXIST || copy == 1000) return TDeleteOutcome::Failed;
-  }
+int StatHost(const fs::path &host, THostFile &file) {
   struct stat info {};
-  const bool same = ::stat(aside.c_str(), &info) == 0 && info.st_dev == identity.Device &&
-                    info.st_ino == identity.Inode;
-  if (same && static_cast<std::uintmax_t>(info.st_size) == size) {
-    ::unlink(aside.c_str());
-    return TDeleteOutcome::Deleted;
-  }
-  // Not ours to delete. Should yet another file have come under the name meanwhile, this one keeps the
-  // hidden name rather than replace it.
-  if (!MoveNoReplace(aside, host, false)) return TDeleteOutcome::Hidden;
-  return same ? TDeleteOutcome::Grown : TDeleteOutcome::Replaced;
+  if (::stat(host.c_str(), &info) != 0) return errno;
+  file = {info.st_dev, info.st_ino, static_cast<std::uintmax_t>(info.st_size)};
+  return 0;
 }
 
-namespace {
-
-// The name of the file a hidden name of DeleteFileIfSame's stands for; empty for any other name.
-AnsiString HiddenOwner(const std::string &hostName) {
-  const std::size_t prefix = sizeof kHiddenPrefix - 1;
-  const std::size_t suffix = hostName.rfind(kHiddenSuffix);
-  if (!hostName.starts_with(kHiddenPrefix) || suffix == std::string::npos || suffix <= prefix) return {};
-  const std::string copy = hostName.substr(suffix + sizeof kHiddenSuffix - 1);
-  if (!std::all_of(copy.begin(), copy.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
-  return FromHostName(hostName.substr(prefix, suffix - prefix));
-}
-
-}  // namespace
-
-AnsiString BringBackHidden(const AnsiString &folder, const std::string &hostName) {
-  const AnsiString name = HiddenOwner(hostName);
-  if (name.empty()) return {};
-  const fs::path host = HostPath(folder);
-  return MoveNoReplace(host / hostName, host / ToHostName(name), false) ? name : AnsiString();
-}
+bool UnlinkHost(const fs::path &host) { return ::unlink(host.c_str()) == 0; }
 
 bool FlushFileBuffers(const AnsiString &path) {
   const int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC);

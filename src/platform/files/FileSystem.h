@@ -4,6 +4,7 @@
 #include "platform/ansi/AnsiString.h"
 #include "platform/files/TextFile.h"
 
+#include <filesystem>
 #include <vector>
 
 bool FileExists(const AnsiString &path);       // a file, not a folder
@@ -16,16 +17,17 @@ bool RenameFile(const AnsiString &oldPath, const AnsiString &newPath);
 // is a character of a name, not a separator.
 bool RenameFileIn(const AnsiString &folder, const AnsiString &oldName, const AnsiString &newName);
 bool EntryExistsIn(const AnsiString &folder, const AnsiString &name);  // a file, folder or link
-// Deletes the file at path only when it is the one given, as large as given: it is moved aside to a
-// hidden name first, so that a file a writer puts there meanwhile is never the one deleted. Another
-// file, or the same one grown, goes back under its name, never replacing a file that came there
-// meanwhile: then it stays hidden (Hidden). A name too long for a hidden one is compared and deleted
-// where it stands.
-enum class TDeleteOutcome { Deleted, Replaced, Grown, Failed, Hidden };
-TDeleteOutcome DeleteFileIfSame(const AnsiString &path, const TFileIdentity &identity, std::uintmax_t size);
-// Moves a file left under a hidden name of DeleteFileIfSame's back under its name in folder, unless a
-// file stands there; gives the name when it did, else empty.
-AnsiString BringBackHidden(const AnsiString &folder, const std::string &hostName);
+// Renames a host entry without replacing what stands at the target: 0, else the errno (EEXIST where
+// something stands there). Where the file system refuses the flag (a share), a link and an unlink do
+// the same; to a name no other writer uses (ownTarget), a plain rename where nothing stands.
+int RenameNoReplace(const std::filesystem::path &from, const std::filesystem::path &to, bool ownTarget);
+// The device, inode and size of the file a host path names (a link followed): 0, else the errno.
+struct THostFile {
+  unsigned long long Device = 0, Inode = 0;
+  std::uintmax_t Size = 0;
+};
+int StatHost(const std::filesystem::path &host, THostFile &file);
+bool UnlinkHost(const std::filesystem::path &host);
 // As a share that refuses a rename that must not replace (NFS, FUSE).
 void RefuseNoReplaceForTesting(bool refuse);
 // Writes what the system holds of a file, or of a folder's entries, to the disk; false when it fails.

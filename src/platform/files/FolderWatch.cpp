@@ -24,9 +24,8 @@ AnsiString PatternOf(const AnsiString &mask) {
 
 bool Hidden(const std::string &host) { return !host.empty() && host[0] == '.'; }
 
-constexpr auto kStill = std::chrono::seconds(1);
 // Names after the first ones of a queue observed at each look, where no notices come: a file then
-// stands still its second while it waits, not once its turn has come (three looks of 500 ms).
+// stands still while it waits, not only once its turn has come (three looks of 500 ms).
 constexpr std::size_t kObservedAhead = 3;
 
 }  // namespace
@@ -243,9 +242,9 @@ bool TFolderWatch::Finished(const AnsiString &name) const {
   return found != entries_.end() && found->second.Finished;
 }
 
-bool TFolderWatch::StoodStill(const AnsiString &name, const TFileState &state) {
+std::chrono::steady_clock::duration TFolderWatch::StoodStill(const AnsiString &name, const TFileState &state) {
   const auto found = entries_.find(ToHostName(name));
-  if (found == entries_.end()) return false;
+  if (found == entries_.end()) return {};
   TEntry &entry = found->second;
   const auto now = SteadyNow();
   if (entry.State != state) {
@@ -254,7 +253,7 @@ bool TFolderWatch::StoodStill(const AnsiString &name, const TFileState &state) {
     if (entry.State || !Watched()) entry.Since = now;
     entry.State = state;
   }
-  return now - entry.Since >= kStill;
+  return now - entry.Since;
 }
 
 TStillness TFolderWatch::StillnessOf(const AnsiString &name) {

@@ -3,8 +3,8 @@
 // sends them for every writer (a local one), so that a queue of thousands of waiting files is not
 // listed at every look; elsewhere (a network or FUSE share, notices lost to an overflow) the folder is
 // listed anew at each update. It also tells which files their writer has finished: created or renamed
-// into the folder while watched, and closed since its last write; and which stood still a full second
-// of a monotonic clock, as it saw them (from the watch's start on for the files there already; where no
+// into the folder while watched, and closed since its last write; and how long each stood still on a
+// monotonic clock, as it saw them (from the watch's start on for the files there already; where no
 // notices come, from the first of its looks that found the file in its present state).
 
 #include "platform/ansi/AnsiString.h"
@@ -69,7 +69,7 @@ class TFolderWatch {
   using TNames = std::set<TListKey>;
   TListKey KeyOf(const AnsiString &name) const;
 
-  bool StoodStill(const AnsiString &name, const TFileState &state);
+  std::chrono::steady_clock::duration StoodStill(const AnsiString &name, const TFileState &state);
   bool StartWatch();
   void StopWatch();
   void ReadNotices();

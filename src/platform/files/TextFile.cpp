@@ -16,16 +16,16 @@ namespace {
 // The system's messages for the codes a text file can meet.
 AnsiString MessageOf(int code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Path not found";
-    case 5: return "File access denied";
-    case 100: return "Disk read error";
-    case 101: return "Disk write error";
-    case 103: return "File not open";
-    case 104: return "File not open for input";
-    case 105: return "File not open for output";
-    case kReadDenied: return "File access denied";
-    default: return "I/O error " + IntToStr(code);
+    case 2: return "Arquivo não encontrado"_a;
+    case 3: return "Caminho não encontrado"_a;
+    case 5: return "Acesso ao arquivo negado"_a;
+    case 100: return "Erro de leitura do disco"_a;
+    case 101: return "Erro de gravação no disco"_a;
+    case 103: return "Arquivo não aberto"_a;
+    case 104: return "Arquivo não aberto para leitura"_a;
+    case 105: return "Arquivo não aberto para gravação"_a;
+    case kReadDenied: return "Acesso ao arquivo negado"_a;
+    default: return "Erro de E/S "_a + IntToStr(code);
   }
 }
 
@@ -39,8 +39,6 @@ int CodeOf(int error) {
     default: return error;
   }
 }
-
-enum class TWriters { None, Some, Unknown };
 
 // Whether another process holds the open file for writing. A read lease is refused exactly then; it is
 // let go at once. Where leases are not to be had (a file system without them, a file of another owner
@@ -79,14 +77,8 @@ bool FreshStat(int dir, const char *path, int flags, struct statx &info) {
   return ::statx(dir, path, flags | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_MTIME, &info) == 0;
 }
 
-// Whether the open file may be read to its end now. A writer on a network share holds no local handle:
-// there only the file's standing still, as its observer saw it, tells.
-bool SettledFile(int fd, const struct statx &info, bool closedByWriter, const TStillness &stoodStill) {
-  const TWriters writers = WritersOf(fd);
-  if (writers == TWriters::Some) return false;
-  const auto size = static_cast<off_t>(info.stx_size);
-  if (closedByWriter && writers == TWriters::None && EndsInLineEnd(fd, size)) return true;
-  return stoodStill && stoodStill(StateOf(info));
+TFileFacts FactsOf(int fd, const struct statx &info) {
+  return {WritersOf(fd), EndsInLineEnd(fd, static_cast<off_t>(info.stx_size)), StateOf(info)};
 }
 
 }  // namespace
@@ -96,6 +88,8 @@ TextFile::~TextFile() {
 }
 
 void TextFile::Assign(const AnsiString &path) { path_ = path; }
+
+AnsiString InOutMessage(int code) { return MessageOf(code); }
 
 void TextFile::Fail(int code) const { throw EInOutError(MessageOf(code), code); }
 
@@ -111,7 +105,7 @@ void TextFile::Open(const char *mode, bool reading) {
 
 void TextFile::Reset() { Open("rb", true); }
 
-void TextFile::ResetSettled(bool closedByWriter, const TStillness &stoodStill) {
+TFileFacts TextFile::ResetNoWait() {
   if (file_) Close();
   const auto host = HostPath(path_);
   // Without blocking: a named pipe would hold the open until a writer comes.
@@ -129,8 +123,6 @@ void TextFile::ResetSettled(bool closedByWriter, const TStillness &stoodStill) {
     code = CodeOf(errno);
   } else if (!S_ISREG(info.stx_mode)) {
     code = kNotAFile;
-  } else if (!SettledFile(fd, info, closedByWriter, stoodStill)) {
-    code = kFileInUse;
   } else if (!(file_ = ::fdopen(fd, "rb"))) {
     code = CodeOf(errno);
   }
@@ -139,6 +131,7 @@ void TextFile::ResetSettled(bool closedByWriter, const TStillness &stoodStill) {
     Fail(code);
   }
   reading_ = true;
+  return FactsOf(fd, info);
 }
 
 void TextFile::Rewrite(TFileAccess access) {
@@ -213,11 +206,11 @@ std::string TextFile::ReadAt(std::uint64_t offset, std::size_t count) const {
   return bytes;
 }
 
-bool TextFile::Settled(bool closedByWriter, const TStillness &stoodStill) const {
+std::optional<TFileFacts> TextFile::Facts() const {
   RequireOpen(true);
   struct statx info {};
-  return FreshStat(::fileno(file_), "", AT_EMPTY_PATH, info) &&
-         SettledFile(::fileno(file_), info, closedByWriter, stoodStill);
+  if (!FreshStat(::fileno(file_), "", AT_EMPTY_PATH, info)) return std::nullopt;
+  return FactsOf(::fileno(file_), info);
 }
 
 std::optional<TFileState> FreshStateOf(const std::filesystem::path &host) {

@@ -5,6 +5,7 @@
 #include "platform/ansi/AnsiString.h"
 #include "platform/files/NewFile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,18 +29,34 @@ struct TFileState {
   long long Modified = 0;
   bool operator==(const TFileState &) const = default;
 };
-// Whether a file in the state given stood still a full second, as its observer saw it.
-using TStillness = std::function<bool(const TFileState &)>;
+// How long a file in the state given has stood still, as its observer saw it (zero for a state not
+// seen before).
+using TStillness = std::function<std::chrono::steady_clock::duration(const TFileState &)>;
 // The state of the regular file at a host path (a link followed), fetched from its file system, not
 // from a share's attribute cache; none when there is no such file.
 std::optional<TFileState> FreshStateOf(const std::filesystem::path &host);
 
-// Codes of the failures of ResetSettled and ReadLine, as Windows numbers the nearest of its own.
-constexpr int kFileInUse = 32;     // being written: open for writing elsewhere, or not yet seen standing still
+// Whether another process holds a file open for writing; unknown where the file system cannot tell
+// (no leases there, or a file of another owner without the right to lease it).
+enum class TWriters { None, Some, Unknown };
+// What an open file shows now of its being written: its writers, whether its last byte is a line end,
+// and its size and time (fetched past a share's attribute cache).
+struct TFileFacts {
+  TWriters Writers = TWriters::Unknown;
+  bool LineEnded = false;
+  TFileState State;
+  bool operator==(const TFileFacts &) const = default;
+};
+
+// Codes of the failures of ResetNoWait and ReadLine, as Windows numbers the nearest of its own.
+constexpr int kFileInUse = 32;     // a file still being written, for whoever refuses to read it yet
 constexpr int kReadDenied = 1314;  // this program may not open it for reading
 constexpr int kNotAFile = 1920;    // a folder, pipe, device, socket or dangling link
 constexpr int kLineTooLong = 223;  // a line longer than kMaxLineLength
 constexpr std::size_t kMaxLineLength = 16 * 1024 * 1024;
+
+// The system's message for a text file's failure code.
+AnsiString InOutMessage(int code);
 
 class TextFile {
  public:
@@ -50,15 +67,14 @@ class TextFile {
 
   void Assign(const AnsiString &path);
   void Reset();    // open for reading
-  // Open for reading a file that another program delivers, as Windows opens it: refused (kFileInUse)
-  // while a process holds it open for writing, and until its observer saw it stand still a full second
-  // (its size and time fetched past a share's attribute cache, and the file then read whole up to that
-  // size; its time is no guide: a clock may be set wrong), unless its writer is known to have closed it
-  // (closedByWriter) and its last line is complete; only a regular file opens (kNotAFile otherwise),
-  // one this program may not read fails with kReadDenied, and the open never blocks.
-  void ResetSettled(bool closedByWriter, const TStillness &stoodStill);
-  // The same test on the file open for reading, now.
-  bool Settled(bool closedByWriter, const TStillness &stoodStill) const;
+  // Open for reading a file that another program delivers, without blocking (a named pipe would hold
+  // the open until a writer comes), its size and time fetched past a share's attribute cache so that
+  // it is then read whole up to that size: only a regular file opens (kNotAFile otherwise, a dangling
+  // or circular link too), one this program may not read fails with kReadDenied. Gives what it shows
+  // as opened.
+  TFileFacts ResetNoWait();
+  // Of the file open for reading, now; none when its state cannot be fetched.
+  std::optional<TFileFacts> Facts() const;
   // Open for writing a file created new (see NewFile.h): what stood under the name is removed first.
   void Rewrite(TFileAccess access = TFileAccess::Shared);
   void Close();
@@ -89,9 +105,6 @@ class TextFile {
 // The class library's names for the same operations.
 inline void AssignFile(TextFile &f, const AnsiString &path) { f.Assign(path); }
 inline void Reset(TextFile &f) { f.Reset(); }
-inline void ResetSettled(TextFile &f, bool closedByWriter, const TStillness &stoodStill) {
-  f.ResetSettled(closedByWriter, stoodStill);
-}
 inline void Rewrite(TextFile &f, TFileAccess access = TFileAccess::Shared) { f.Rewrite(access); }
 inline void CloseFile(TextFile &f) { f.Close(); }
 inline void Readln(TextFile &f, AnsiString &line) { line = f.ReadLine(); }

@@ -37,7 +37,8 @@ ORVALIX_EXCEPTION(ERegistryException, Exception)
 #undef ORVALIX_EXCEPTION
 
 // Errors of the database layer carry the server's (or its client library's) error number, 0 when none
-// came, and whether the link to the server failed, as against the server refusing the statement.
+// came, and whether the link was seen lost without a number to tell it (the driver gave the connection
+// up, or none could be made).
 class EDatabaseError : public Exception {
  public:
   explicit EDatabaseError(AnsiString message, int errorCode = 0, bool linkLost = false)
@@ -47,7 +48,7 @@ class EDatabaseError : public Exception {
 };
 
 // Ends the present operation silently: the default handler shows nothing for it.
-[[noreturn]] inline void Abort() { throw EAbort("Operation aborted"); }
+[[noreturn]] inline void Abort() { throw EAbort("Operação abortada"_a); }
 
 // Input/output errors carry the system's error code, as the class library's do.
 class EInOutError : public Exception {

@@ -19,7 +19,7 @@ void TStringList::Clear() { items_.clear(); }
 
 void TStringList::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) {
-    throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
+    throw EStringListError("Índice da lista fora dos limites ("_a + IntToStr(index) + ")");
   }
 }
 

@@ -43,9 +43,9 @@ TImage::TImage(QWidget *parent) : QLabel(parent) {
 void TImage::LoadFromFile(const AnsiString &path) {
   const QString host = QString::fromStdString(HostPath(path).string());
   QFile file(host);
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError("Cannot open file \"" + path + "\"");
+  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError("Não é possível abrir o arquivo \""_a + path + "\"");
   QPixmap picture;
-  if (!picture.loadFromData(file.readAll())) throw EInvalidGraphic("Bitmap image is not valid");
+  if (!picture.loadFromData(file.readAll())) throw EInvalidGraphic("Imagem bitmap inválida"_a);
   setPixmap(picture);
 }
 

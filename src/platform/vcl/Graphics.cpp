@@ -30,7 +30,7 @@ HICON TIcon::Handle() {
   if (handle_) return handle_;
   if (!data_.isEmpty()) {
     image_ = Decode(data_);
-    if (image_.isNull()) throw EReadError("Invalid icon image");
+    if (image_.isNull()) throw EReadError("Imagem de ícone inválida"_a);
     data_.clear();
   }
   if (!image_.isNull()) handle_ = CreateIconFromImage(image_);

@@ -59,7 +59,7 @@ int TRichEditStrings::Count() const {
 }
 
 void TRichEditStrings::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
+  if (index < 0 || index >= Count()) throw EStringListError("Índice da lista fora dos limites ("_a + IntToStr(index) + ")");
 }
 
 AnsiString TRichEditStrings::Strings(int index) const {
@@ -92,13 +92,13 @@ void TRichEditStrings::LoadFromFile(const AnsiString &fileName) {
   std::error_code error;
   if (!fs::is_regular_file(host, error)) {
     const AnsiString reason = fs::exists(host, error) ? SystemReason(EISDIR) : SystemReason(ENOENT);
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason);
+    throw EFOpenError("Não é possível abrir o arquivo \""_a + fileName + "\". " + reason);
   }
   std::ifstream in(host, std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemReason(errno));
+  if (!in) throw EFOpenError("Não é possível abrir o arquivo \""_a + fileName + "\". " + SystemReason(errno));
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  if (in.bad()) throw EReadError("Stream read error");
+  if (in.bad()) throw EReadError("Erro de leitura do fluxo"_a);
   ReadRtf(bytes.str(), *edit_.document());
   edit_.moveCursor(QTextCursor::Start);  // as after a load into the control: the caret at the start
 }
@@ -106,5 +106,5 @@ void TRichEditStrings::LoadFromFile(const AnsiString &fileName) {
 void TRichEditStrings::SaveToFile(const AnsiString &fileName) const {
   // A credit report, the account's alone, never written through a link.
   const int error = WriteWholeFile(HostPath(fileName), WriteRtf(*edit_.document()), TFileAccess::Private, false);
-  if (error != 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(error));
+  if (error != 0) throw EFCreateError("Não é possível criar o arquivo \""_a + fileName + "\". " + SystemReason(error));
 }

@@ -142,7 +142,7 @@ void TRegistry::CloseKey() {
 }
 
 void TRegistry::WriteString(const AnsiString &name, const AnsiString &value) {
-  const AnsiString failure = "Failed to set data for '" + name + "'";
+  const AnsiString failure = "Falha ao gravar o dado '" + name + "'";
   if (!open_ || (access_ & KEY_ALL_ACCESS) != KEY_ALL_ACCESS) throw ERegistryException(failure);
   Hive hive = Load(HiveFile(RootKey));
   hive[current_][name] = value;
@@ -150,7 +150,7 @@ void TRegistry::WriteString(const AnsiString &name, const AnsiString &value) {
 }
 
 AnsiString TRegistry::ReadString(const AnsiString &name) const {
-  if (!open_) throw ERegistryException("Failed to get data for '" + name + "'");
+  if (!open_) throw ERegistryException("Falha ao ler o dado '" + name + "'");
   const Hive hive = Load(HiveFile(RootKey));
   auto key = hive.find(current_);
   if (key == hive.end()) return {};
