@@ -45,16 +45,8 @@ class FileWaitsTest : public ::testing::Test {
 
 TEST_F(FileWaitsTest, ASettledOpenTakesOnlyARegularFileThatNoOneWritesAndThatStoodStillASecond) {
   const std::filesystem::path folder = drive.Root() / "c";
-  drive.WriteFile("C:\\still.txt", "line\r\n");
-  drive.WriteFile("C:\\written.txt", "li");
+  std::ofstream writer = drive.LayOutEntriesOfEveryKind();
   drive.WriteFile("C:\\unended.txt", "line");
-  drive.WriteFile("C:\\denied.txt", "line\r\n");
-  std::filesystem::permissions(folder / "denied.txt", std::filesystem::perms::none);
-  std::ofstream writer(folder / "written.txt", std::ios::app);
-  std::filesystem::create_directory(folder / "folder");
-  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-  std::filesystem::create_symlink(folder / "missing", folder / "dangling");
-  std::filesystem::create_symlink("/dev/zero", folder / "zero");
   std::filesystem::create_symlink(folder / "still.txt", folder / "link.txt");
   const bool root = ::geteuid() == 0;  // reads any file
   const struct {

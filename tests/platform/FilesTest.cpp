@@ -159,15 +159,7 @@ TEST_F(FilesTest, HostNamesComeAndGoWithTheirOwnBytes) {
 
 TEST_F(FilesTest, AnOpenThatNeverWaitsTakesOnlyARegularFileAndTellsItsWritersLineEndAndSize) {
   const std::filesystem::path folder = drive.Root() / "c";
-  drive.WriteFile("C:\\still.txt", "line\r\n");
-  drive.WriteFile("C:\\written.txt", "li");
-  drive.WriteFile("C:\\denied.txt", "line\r\n");
-  std::filesystem::permissions(folder / "denied.txt", std::filesystem::perms::none);
-  std::ofstream writer(folder / "written.txt", std::ios::app);
-  std::filesystem::create_directory(folder / "folder");
-  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-  std::filesystem::create_symlink(folder / "missing", folder / "dangling");
-  std::filesystem::create_symlink("/dev/zero", folder / "zero");
+  std::ofstream writer = drive.LayOutEntriesOfEveryKind();
   const bool root = ::geteuid() == 0;  // reads any file
   const struct {
     const char *name;

@@ -3,6 +3,7 @@
 #include "platform/files/Drive.h"
 
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 
 TempDrive::TempDrive() {
@@ -27,4 +28,17 @@ std::string TempDrive::ReadFile(const AnsiString &windowsPath) const {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+std::ofstream TempDrive::LayOutEntriesOfEveryKind() const {
+  const std::filesystem::path folder = Root() / "c";
+  WriteFile("C:\\still.txt", "line\r\n");
+  WriteFile("C:\\written.txt", "li");
+  WriteFile("C:\\denied.txt", "line\r\n");
+  std::filesystem::permissions(folder / "denied.txt", std::filesystem::perms::none);
+  std::filesystem::create_directory(folder / "folder");
+  ::mkfifo((folder / "pipe").c_str(), 0600);
+  std::filesystem::create_symlink(folder / "missing", folder / "dangling");
+  std::filesystem::create_symlink("/dev/zero", folder / "zero");
+  return std::ofstream(folder / "written.txt", std::ios::app);
 }

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 
 class TempDrive {
  public:
@@ -16,6 +17,10 @@ class TempDrive {
   // Writes bytes as they stand into a Windows path, creating its folders.
   void WriteFile(const AnsiString &windowsPath, const std::string &bytes) const;
   std::string ReadFile(const AnsiString &windowsPath) const;
+  // Entries of every kind a command folder may hold, in C:\ : still.txt (whole), written.txt (held open
+  // by the writer given back), denied.txt (no one may read it), a folder, a named pipe, a dangling link
+  // and a link to a device.
+  std::ofstream LayOutEntriesOfEveryKind() const;
 
  private:
   QTemporaryDir dir_;
