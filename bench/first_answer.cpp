@@ -1,6 +1,7 @@
 // Time from program start to the first answer of a CONS file that is waiting at start, against the
 // design's floor of 1.0 s (one connect tick and one work tick, 500 ms apart).
 
+#include "BenchApplication.h"
 #include "BenchDrive.h"
 #include "core/UPRINC.h"
 
@@ -11,9 +12,7 @@
 #include <vector>
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qtApplication(argc, argv);
-  TApplication application;
+  const TBenchApplication application(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {

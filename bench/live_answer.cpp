@@ -2,6 +2,7 @@
 // it), to its answer in RETORNO, and the connections the program opened meanwhile. Goal: a median
 // under 600 ms over 20 files, on the one connection of the start.
 
+#include "BenchApplication.h"
 #include "BenchDrive.h"
 #include "core/UPRINC.h"
 
@@ -13,10 +14,7 @@
 #include <vector>
 
 int main(int argc, char **argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qtApplication(argc, argv);
-  TApplication application;
+  const TBenchApplication application(argc, argv);
   const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   BenchDrive drive;
   Application->Initialize();

@@ -3,6 +3,7 @@
 // machine fills a share). Goal: the design's pace of one file a tick (2 a second) in both. The share
 // needs a FUSE mount (bindfs, /dev/fuse, the right to mount): where none can be made, it is skipped.
 
+#include "BenchApplication.h"
 #include "BenchDrive.h"
 #include "core/UPRINC.h"
 
@@ -98,10 +99,7 @@ std::optional<double> Pace(int files, bool share) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qtApplication(argc, argv);
-  TApplication application;
+  const TBenchApplication application(argc, argv);
   const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   const std::optional<double> local = Pace(files, false);
   if (!local) return 1;

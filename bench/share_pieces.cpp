@@ -4,6 +4,7 @@
 // from its last piece to its answer. Goal: every file answered right, none before a full second after
 // its last piece. Needs a FUSE mount; skipped where none can be made.
 
+#include "BenchApplication.h"
 #include "BenchDrive.h"
 #include "core/UPRINC.h"
 
@@ -17,10 +18,7 @@
 #include <vector>
 
 int main(int argc, char **argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qtApplication(argc, argv);
-  TApplication application;
+  const TBenchApplication application(argc, argv);
   const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   BenchDrive drive;
   const std::filesystem::path remessa = HostPath("C:\\Orvalix\\Remessa");

@@ -2,6 +2,7 @@
 // idle tick under 0.5 ms however many files wait; a working tick within 1 ms of the same tick in an
 // empty folder.
 
+#include "BenchApplication.h"
 #include "BenchDrive.h"
 #include "BenchMainWindow.h"
 
@@ -53,10 +54,7 @@ void Clear() {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qtApplication(argc, argv);
-  TApplication application;
+  const TBenchApplication application(argc, argv);
   BenchDrive drive;
   if (!StartConnectedMainWindow()) return 1;
   const auto dropFirst = [] { BenchDrive::Write("C:\\Orvalix\\Remessa\\CONS0000.TXT", kConsultation); };

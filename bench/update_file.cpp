@@ -2,6 +2,7 @@
 // time per statement (reading the file, the bar, the progress kept for a resume), apart from the
 // server's round trips, which are measured alone on the same connection and taken off.
 
+#include "BenchApplication.h"
 #include "BenchDrive.h"
 #include "BenchMainWindow.h"
 #include "core/UpdateProgress.h"
@@ -46,10 +47,7 @@ void Report(const char *what, const Span &span, int count) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qtApplication(argc, argv);
-  TApplication application;
+  const TBenchApplication application(argc, argv);
   BenchDrive drive;
   if (!StartConnectedMainWindow()) return 1;
   Exec("DELETE FROM DADOS WHERE cnpj_cpf LIKE 'BENCH%'");
