@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <optional>
 #include <sql.h>
@@ -63,7 +64,9 @@ AnsiString ColumnAttribute(void *statement, int column, unsigned short field) {
   return FromQString(WholeText(text, std::size(text)));
 }
 
-TOdbcRows::TOdbcRows(const QSqlQuery &query) : statement_(StatementHandle(query)), record_(query.record()) {
+TOdbcRows::TOdbcRows(const QSqlQuery &query) : statement_(StatementHandle(query)) {
+  const QSqlRecord record = query.record();
+  for (int i = 0; i < record.count(); ++i) types_.push_back(record.field(i).metaType());
   if (!statement_) error_ = QSqlError(QString(), QStringLiteral("The driver gives no statement handle"));
 }
 
@@ -81,7 +84,7 @@ bool TOdbcRows::Next(TRecordValues &row) {
 }
 
 bool TOdbcRows::Read(int column, QVariant &value) {
-  const QMetaType type = record_.field(column).metaType();
+  const QMetaType type = types_[static_cast<std::size_t>(column)];
   const auto number = static_cast<SQLUSMALLINT>(column + 1);
   bool present = false;
   SQLRETURN rc = SQL_SUCCESS;

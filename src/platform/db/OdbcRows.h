@@ -12,8 +12,9 @@
 #include "platform/ansi/AnsiString.h"
 #include "platform/db/DB.h"
 
+#include <QMetaType>
 #include <QSqlError>
-#include <QSqlRecord>
+#include <vector>
 
 class QSqlQuery;
 
@@ -29,7 +30,7 @@ class TOdbcRows {
   // QSql::HighPrecision.
   explicit TOdbcRows(const QSqlQuery &query);
 
-  int Columns() const { return record_.count(); }
+  int Columns() const { return static_cast<int>(types_.size()); }
   // The column's name in the result.
   AnsiString Label(int column) const;
   // The next row into `row`; false after the last one or on a failure, which Error() then tells.
@@ -40,6 +41,6 @@ class TOdbcRows {
   bool Read(int column, QVariant &value);
   bool Fail();
   void *statement_;
-  QSqlRecord record_;
+  std::vector<QMetaType> types_;  // of the query's record, asked once
   QSqlError error_;
 };
