@@ -68,9 +68,11 @@ void SetValue(TLabel *label, const AnsiString &text) {
   if (label->alignment() & Qt::AlignRight) label->move(right - label->width(), label->y());
 }
 
+QFont ValueFont() { return DesignFont("MS Sans Serif", 11, true); }
+
 // A bold value label, "0" until filled, with its left edge or (right-aligned) its right edge at `edge`.
 TLabel *ValueLabel(QWidget *form, const char *name, const QColor &color, int top, int edge, Qt::Alignment side) {
-  TLabel *label = NewLabel(form, name, "0", DesignFont("MS Sans Serif", 11, true), color);
+  TLabel *label = NewLabel(form, name, "0", ValueFont(), color);
   label->setAlignment(side | Qt::AlignVCenter);
   label->move(side == Qt::AlignRight ? edge - label->width() : edge, top);
   return label;
@@ -80,7 +82,7 @@ TLabel *ValueLabel(QWidget *form, const char *name, const QColor &color, int top
 // the value labels' font of this desktop.
 int WidestFigure(const char *pattern) {
   const double widest = pattern == kWhole ? -999999999999.0 : -9999999999.99;
-  return QFontMetrics(DesignFont("MS Sans Serif", 11, true)).horizontalAdvance(ToQString(FormatFloat(pattern, widest)));
+  return QFontMetrics(ValueFont()).horizontalAdvance(ToQString(FormatFloat(pattern, widest)));
 }
 
 // The design's edge of a value label where the widest figure fits beside its caption; otherwise the
@@ -152,15 +154,14 @@ TSTATUS::TSTATUS(TComponent *AOwner) : TForm(AOwner) {
       {"G", &TSTATUS::G, Label13, Qt::black, 176, 373, Qt::AlignRight, kAmount},
       {"H", &TSTATUS::H, Label14, Qt::black, 191, 373, Qt::AlignRight, kAmount},
   };
-  // The window grows by what the widest figures need beyond the design's right margin.
-  constexpr int kMargin = 471 - 462;
-  int right = 471 - kMargin;
+  // The window grows by what the widest figures need beyond the design's right edge of the figures.
+  int right = 462;
   for (const auto &value : values) {
     const int edge = FigureEdge(value.caption, value.edge, value.side, value.pattern);
     this->*value.label = ValueLabel(form, value.name, value.color, value.top, edge, value.side);
     right = std::max(right, value.side == Qt::AlignRight ? edge : edge + WidestFigure(value.pattern));
   }
-  const int wider = right + kMargin - 471;
+  const int wider = right - 462;
   if (wider > 0) {
     SetBounds(158, 176, 471 + wider, 253);
     Image1->setGeometry(0, 0, 471 + wider, 253);
