@@ -3,6 +3,7 @@
 // of the build (scripts/db start, with the demo data for realistic answers).
 
 #include "core/LocalConfig.h"
+#include "platform/db/OdbcDriver.h"
 #include "platform/files/Drive.h"
 #include "platform/files/FileSystem.h"
 
@@ -21,8 +22,7 @@ class BenchDrive {
     SetRootFolderForTesting(dir_.path().toStdString());
     const std::filesystem::path system32 = HostPath("C:\\WINDOWS\\system32");
     std::filesystem::create_directories(system32);
-    const char *driver = std::getenv("ORVALIX_ODBC_DRIVER");
-    std::filesystem::create_symlink(driver && *driver ? driver : ORVALIX_ODBC_DRIVER, system32 / "myodbc3.dll");
+    std::filesystem::create_symlink(MariaDbOdbcDriver(), system32 / "myodbc3.dll");
     std::ofstream(HostPath("C:\\WINDOWS\\orvalix.cfg"), std::ios::binary)
         << "Orvalix\r\n" << ScrambleText("000001", 4) << "\r\n";
     std::filesystem::create_directories(HostPath("C:\\Orvalix\\Remessa"));

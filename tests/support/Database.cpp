@@ -2,10 +2,13 @@
 
 #include "support/TempDrive.h"
 
+#include "platform/db/OdbcDriver.h"
+
 namespace testdb {
 QString Host() { return QStringLiteral(ORVALIX_DB_HOST); }
 int Port() { return ORVALIX_DB_PORT; }
-QString OdbcDriver() { return QStringLiteral(ORVALIX_ODBC_DRIVER); }
+// The driver the program itself links into drive C: at its start.
+QString OdbcDriver() { return QString::fromStdString(MariaDbOdbcDriver().string()); }
 
 std::filesystem::path LinkOdbcDriver(const TempDrive &drive) {
   const std::filesystem::path link = drive.Host("C:\\WINDOWS\\system32\\myodbc3.dll");
