@@ -57,9 +57,9 @@ void Journal(const AnsiString &fileName, const AnsiString &text) {
   WriteErrorLine(ToUtf8(when) + " " + name + ": " + ToUtf8(text));
 }
 
-void JournalFailure(const AnsiString &fileName, const AnsiString &what, const std::exception &error) noexcept {
+void JournalFailure(const AnsiString &fileName, const AnsiString &what, std::exception_ptr error) noexcept {
   try {
-    Journal(fileName, what + ": " + FailureReason(std::make_exception_ptr(error)));
+    Journal(fileName, what + ": " + FailureReason(error));
   } catch (...) {
     // Not even the line could be made (no memory): nothing is left to tell it with.
   }

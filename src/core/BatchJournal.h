@@ -16,7 +16,7 @@ AnsiString StatementHead(const AnsiString &statement);
 // Writes the time, the file's name (in its own bytes; "-" when none) and the text as one line.
 void Journal(const AnsiString &fileName, const AnsiString &text);
 // The same for a failure that a handler which must not fail in turn caught: what failed, and why.
-void JournalFailure(const AnsiString &fileName, const AnsiString &what, const std::exception &error) noexcept;
+void JournalFailure(const AnsiString &fileName, const AnsiString &what, std::exception_ptr error) noexcept;
 
 // The journal's minute, between the lines of a lasting fault and in the figures they give: measured on
 // the steady clock, so that a step of the wall clock neither hastens nor holds back a line.

@@ -43,8 +43,8 @@ void TForm1::NoteFailedTick(const AnsiString &name, bool continuing, std::except
     } else {
       NoteFileFailed(name);
     }
-  } catch (const std::exception &e) {
-    JournalFailure(name, "a falha do ciclo não pôde ser pesada"_a, e);
+  } catch (const std::exception &) {
+    JournalFailure(name, "a falha do ciclo não pôde ser pesada"_a, std::current_exception());
   }
 }
 
@@ -58,9 +58,9 @@ void TForm1::NoteFileFailed(const AnsiString &name) {
 AnsiString TForm1::SetAside(const AnsiString &name, const AnsiString &why, AnsiString *suffix) {
   // Set aside where no mask finds it, so that the files behind it get their turn; nothing is lost.
   AnsiString added = ".ERR";
-  for (int copy = 2; EntryExistsIn(kRemessa, AsideName(name, added)) && copy < 1000; ++copy)
-    added = "." + IntToStr(copy) + ".ERR";
-  const AnsiString aside = AsideName(name, added);
+  AnsiString aside = AsideName(name, added);
+  for (int copy = 2; EntryExistsIn(kRemessa, aside) && copy < 1000; ++copy)
+    aside = AsideName(name, added = "." + IntToStr(copy) + ".ERR");
   if (!RenameFileIn(kRemessa, name, aside)) return {};
   Journal(name, "posto de lado como " + aside + ": " + why);
   if (suffix) *suffix = added;
@@ -79,9 +79,10 @@ void TForm1::NoteStatementFailed(TFailureWeight weight, const AnsiString &reason
     else if (++progress->Failures >= kStatementFailuresBound)
       SetUpdateFileAside(*progress, "a mesma instrução falhou "_a + IntToStr(kStatementFailuresBound) + " vezes");
     updateProgress_.Save();
-  } catch (const std::exception &e) {
+  } catch (const std::exception &) {
     JournalFailure(RemessaName(Panel1->Hint),
-                   "a contagem de falhas da instrução não pôde ser gravada; vai com a próxima gravação"_a, e);
+                   "a contagem de falhas da instrução não pôde ser gravada; vai com a próxima gravação"_a,
+                   std::current_exception());
   }
 }
 

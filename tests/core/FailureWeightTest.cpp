@@ -118,11 +118,17 @@ TEST(Journal, WritesEveryEntryOnOneLineWhateverItsNameOrTextHolds) {
   testing::internal::CaptureStderr();
   Journal("INSERE_DADO0006\n01-01-2026 00:00:00 -: FORJADO.TXT", "recusada: \"INSERT\r\nINTO\t\x01\x7F\"");
   Journal(FromHostName("CONS\xC2\x85" "1.TXT"), "linha\rapagada"_a);  // NEL, in a name of another encoding
+  try {
+    throw EInOutError("Disco cheio", 112);
+  } catch (const std::exception &) {
+    JournalFailure("CONS2.TXT", "não gravado"_a, std::current_exception());  // the failure's own message
+  }
   SetClockForTesting(std::nullopt);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "08/12/2026 10:00:00 INSERE_DADO0006\\n01-01-2026 00:00:00 -: FORJADO.TXT: recusada: "
             "\"INSERT\\r\\nINTO\\t\\x01\\x7F\"\n"
-            "08/12/2026 10:00:00 CONS\\xC2\\x851.TXT: linha\\rapagada\n");
+            "08/12/2026 10:00:00 CONS\\xC2\\x851.TXT: linha\\rapagada\n"
+            "08/12/2026 10:00:00 CONS2.TXT: não gravado: Disco cheio\n");
 }
 
 TEST(TickJournal, CountsEachQueueOnItsOwn) {
