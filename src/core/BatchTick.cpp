@@ -72,7 +72,7 @@ void TForm1::Timer2Timer(TObject *) {
   bool continuing = false;  // the tick works on the data-update file in progress
   try {
     remessa_.Update();
-    if (!FileExists(WindowsDir() + "\\" + kActiveMarker) || !Database1->Connected()) {
+    if (!FileExists(ActiveMarker()) || !Database1->Connected()) {
       Timer2->SetInterval(10000);
       ConnectDatabase();
       Timer2->SetEnabled(true);
@@ -234,7 +234,7 @@ void TForm1::DeleteDone(const AnsiString &name, const TTakenFile &read) {
   // rewritten in place, is taken at a later tick.
   switch (DeleteFileIfSame(kRemessa + name, read.Identity, read.Size)) {
     case TDeleteOutcome::Hidden:
-      Journal(name, "terminado, mas outro arquivo tomou seu nome; fica oculto e volta a ele quando estiver livre"_a);
+      JournalHidden(name);
       break;
     case TDeleteOutcome::Failed:
       if (EntryExistsIn(kRemessa, name)) SetAsideUndeletable(name);

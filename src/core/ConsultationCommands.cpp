@@ -76,12 +76,11 @@ void TForm1::ConsultaDados(const AnsiString &line, TStringList &params, TextFile
   TCreditSummary summary;
   const bool found = SendCreditSums(*quecon, params[1], SqlDateLiteral(Date()), summary);
 
-  CreateAnswer(answer, answerName);
   if (!found) {
-    Writeln(answer, "#");
-    CloseAnswer(answer, answerName);
+    AnswerLine(answer, answerName, "#");
     return;
   }
+  CreateAnswer(answer, answerName);
   Writeln(answer, CreditSummaryLine(summary));
   SendQuery(ClientRecordSql(params[1]));
   if (!quecon->IsEmpty()) Writeln(answer, ClientRecordLine(*quecon));

@@ -176,7 +176,7 @@ void TForm1::EndUpdateFile() {
   // Statements added to it after the last one read: it resumes after the ones it had.
   if (outcome == TDeleteOutcome::Grown) return;
   if (outcome == TDeleteOutcome::Hidden) {
-    Journal(name, "terminado, mas outro arquivo tomou seu nome; fica oculto e volta a ele quando estiver livre"_a);
+    JournalHidden(name);
     return;
   }
   // Left in place, it resumes at its end after a restart, so that none of its statements runs again.

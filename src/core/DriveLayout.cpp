@@ -37,8 +37,9 @@ void LayOutDrive(const std::filesystem::path &dataFolder) {
 
   for (const char *name : {"layout.rtf", "orvalix.bmp", "fundo2.bmp"}) {
     const fs::path source = dataFolder / name, target = HostPath("C:\\Orvalix\\"_a + name);
+    if (Present(target)) continue;
     std::ifstream in(source, std::ios::binary);
-    if (Present(target) || !in) continue;
+    if (!in) continue;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (const int code = WriteWholeFile(target, bytes, TFileAccess::Shared, false); code != 0)
       Told("não foi possível copiar para", target, std::error_code(code, std::generic_category()));

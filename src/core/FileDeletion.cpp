@@ -1,5 +1,6 @@
 #include "core/FileDeletion.h"
 
+#include "core/BatchJournal.h"
 #include "platform/files/Drive.h"
 #include "platform/files/FileSystem.h"
 
@@ -70,4 +71,8 @@ AnsiString BringBackHidden(const AnsiString &folder, const std::string &hostName
   if (name.empty()) return {};
   const fs::path host = HostPath(folder);
   return RenameNoReplace(host / hostName, host / ToHostName(name), false) == 0 ? name : AnsiString();
+}
+
+void JournalHidden(const AnsiString &name) {
+  Journal(name, "terminado, mas outro arquivo tomou seu nome; fica oculto e volta a ele quando estiver livre"_a);
 }

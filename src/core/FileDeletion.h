@@ -17,3 +17,5 @@ TDeleteOutcome DeleteFileIfSame(const AnsiString &path, const TFileIdentity &ide
 // Moves a file left under a hidden name of DeleteFileIfSame's back under its name in folder, unless a
 // file stands there; gives the name when it did, else empty.
 AnsiString BringBackHidden(const AnsiString &folder, const std::string &hostName);
+// The journal's line for a file worked through that stays hidden (Hidden).
+void JournalHidden(const AnsiString &name);

@@ -92,6 +92,8 @@ class TForm1 : public TForm {
   void ParseValueListUnquoted(const AnsiString &text, TStringList &list) { ::ParseValueListUnquoted(text, list); }
   void ListFiles(const AnsiString &mask, TStringList &list) { ::ListFiles(mask, list); }
   AnsiString WindowsDir() { return ::WindowsDir(); }
+  // The connection marker's path, in the Windows directory.
+  AnsiString ActiveMarker() { return WindowsDir() + "\\" + kActiveMarker; }
   AnsiString LoadLocalConfig() { return ::LoadLocalConfig(); }
   AnsiString UnscrambleText(const AnsiString &stored) { return ::UnscrambleText(stored); }
   // Enter in a grid of the administration; the grid must be a TDBGrid (EInvalidCast otherwise).
