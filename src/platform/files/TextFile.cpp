@@ -93,17 +93,15 @@ AnsiString InOutMessage(int code) { return MessageOf(code); }
 
 void TextFile::Fail(int code) const { throw EInOutError(MessageOf(code), code); }
 
-void TextFile::Open(const char *mode, bool reading) {
+void TextFile::Reset() {
   if (file_) Close();
   const auto host = HostPath(path_);
   std::error_code error;
   if (std::filesystem::is_directory(host, error)) Fail(5);
-  file_ = std::fopen(host.c_str(), mode);
+  file_ = std::fopen(host.c_str(), "rb");
   if (!file_) Fail(CodeOf(errno));
-  reading_ = reading;
+  reading_ = true;
 }
-
-void TextFile::Reset() { Open("rb", true); }
 
 TFileFacts TextFile::ResetNoWait() {
   if (file_) Close();

@@ -93,7 +93,6 @@ class TextFile {
   void WriteLine(const AnsiString &text);
 
  private:
-  void Open(const char *mode, bool reading);
   void RequireOpen(bool reading) const;
   [[noreturn]] void Fail(int code) const;
 

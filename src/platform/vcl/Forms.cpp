@@ -12,10 +12,8 @@
 #include <QWindowStateChangeEvent>
 #include <QEventLoop>
 #include <QWindow>
-#include <QTimer>
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -38,6 +36,13 @@ class TApplication::ApplicationWindow : public TWindow {
 namespace {
 QEventLoop *runLoop = nullptr;
 std::vector<QEventLoop *> modalLoops;  // of the modal forms shown, innermost last
+
+// As the quit message does on Windows: every box and modal window waiting beneath returns, a box
+// answered with its default button.
+void EndNestedWaits() {
+  EndOpenMessageBoxes();
+  for (QEventLoop *loop : modalLoops) loop->quit();
+}
 constexpr std::chrono::milliseconds kExposeWait{1000};  // a window just shown may take that to appear
 
 // Ends the loop once the window is exposed.
@@ -126,18 +131,15 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
   terminated_ = true;
-  // As the quit message does on Windows: every box waiting beneath returns, answered with its default
-  // button, so that the handler waiting in it ends its steps and the message loop can end.
-  EndOpenMessageBoxes();
-  for (QEventLoop *loop : modalLoops) loop->quit();
+  // The handler waiting in a box or modal window ends its steps, so that the message loop can end.
+  EndNestedWaits();
   if (runLoop) runLoop->quit();
 }
 
 void TApplication::EndSession() {
   if (endingSession_ || terminated_) return;
   endingSession_ = true;
-  EndOpenMessageBoxes();
-  for (QEventLoop *loop : modalLoops) loop->quit();
+  EndNestedWaits();
   if (HandlersRunning() == 0) HandlersReturned();
 }
 
@@ -420,8 +422,8 @@ void TForm::Repaint() {
     std::jthread bound([&wait](std::stop_token stop) {
       std::mutex mutex;
       std::unique_lock lock(mutex);
-      if (!std::condition_variable_any().wait_for(lock, stop, kExposeWait, [] { return false; }))
-        if (!stop.stop_requested()) QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+      std::condition_variable_any().wait_for(lock, stop, kExposeWait, [] { return false; });
+      if (!stop.stop_requested()) QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
     });
     wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
   }
