@@ -31,7 +31,7 @@ TEST(UnscrambleText, ReadsBackWhatScrambleTextWrote) {
 }
 
 // The build options' account: the compiler's scramble is ScrambleText's, the demo's account gives the
-// constants the program always kept, and bytes above 127 wrap round as UnscrambleText expects.
+// constants the program always kept, and bytes above 127 wrap round (key 9 adds 27 to each byte).
 TEST(ScrambleAtBuild, StoresWhatScrambleTextStoresAndUnscrambleTextReadsBack) {
   constexpr auto password = ScrambleAtBuild("Qd7vRx2k", 4);
   constexpr auto user = ScrambleAtBuild("orvalix", 6);
@@ -41,14 +41,12 @@ TEST(ScrambleAtBuild, StoresWhatScrambleTextStoresAndUnscrambleTextReadsBack) {
   } cases[] = {
       {AnsiString(password.data(), password.size()), "Qd7vRx2k", "4]pC\x82^\x84>w"},
       {AnsiString(user.data(), user.size()), "orvalix", "6\x81\x84\x88s~{\x8a"},
-      {AnsiString(wrapped.data(), wrapped.size()), "\xfa\xff ;\"\\", ""},
+      {AnsiString(wrapped.data(), wrapped.size()), "\xfa\xff ;\"\\", "9\x15\x1A;V=w"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(c.stored, ScrambleText(c.value, c.stored[0] - '0')) << c.value;
     EXPECT_EQ(UnscrambleText(c.stored), c.value);
-    if (!c.design.empty()) {
-      EXPECT_EQ(c.stored, c.design);
-    }
+    EXPECT_EQ(c.stored, c.design);
   }
 }
 

@@ -155,7 +155,7 @@ TEST(TWindowTimer, OneShotRunsOncePerArmingAndFindsItselfStopped) {
   });
   timer.SetActive(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 2; }, 5000));
-  QCoreApplication::processEvents();
+  QTest::qWait(50);  // room for a third tick, were it armed again
   EXPECT_EQ(ticks, 2);
   EXPECT_FALSE(activeInHandler);
   EXPECT_FALSE(timer.Active());
