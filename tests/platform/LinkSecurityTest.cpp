@@ -50,6 +50,7 @@ TEST_F(LinkSecurityTest, TheLinkIsEncryptedWheneverOfferedAndRequiredOnlyWithAVe
     TLinkSecurity security;
     bool systemKnowsTheCa;
     const char *link;  // the start of what Link gives
+    bool otherName = false;  // a certificate of the right CA made out to another name
   } cases[] = {
       {"offered, taken", true, {false, ""}, false, "TLSv1."},
       {"not offered, in clear as before", false, {false, ""}, false, ""},
@@ -57,21 +58,18 @@ TEST_F(LinkSecurityTest, TheLinkIsEncryptedWheneverOfferedAndRequiredOnlyWithAVe
       {"required, verified by the system's authorities", true, {true, ""}, true, "TLSv1."},
       {"required, a CA the system does not know", true, {true, ""}, false, "refused: "},
       {"required, not offered", false, {true, ca}, false, "refused: "},
+      {"required, made out to another name", true, {true, ca}, false, "refused: ", true},
+      {"offered, made out to another name: nothing verified", true, {false, ""}, false, "TLSv1.", true},
   };
+  bool named = true;  // the server's certificate is made out to its name
   for (const auto &c : cases) {
     if (c.systemKnowsTheCa) qputenv("SSL_CERT_FILE", tlsServer->CaFile().toLocal8Bit());
+    if (named == c.otherName) tlsServer->Certify(named = !c.otherName);
     const std::string link = Link(c.tlsServer, c.security);
     qunsetenv("SSL_CERT_FILE");
     EXPECT_EQ(link.rfind(c.link, 0), 0u) << c.what << ": " << link;
     EXPECT_EQ(link.empty(), std::string(c.link).empty()) << c.what << ": " << link;
   }
-  // A certificate of the right CA made out to another name.
-  tlsServer->Certify(false);
-  const std::string refused = Link(true, {true, ca});
-  const std::string offered = Link(true, {false, ""});  // nothing is verified where TLS is only taken
-  tlsServer->Certify(true);
-  EXPECT_EQ(refused.rfind("refused: ", 0), 0u) << refused;
-  EXPECT_EQ(offered.rfind("TLSv1.", 0), 0u) << offered;
 }
 
 }  // namespace
