@@ -51,6 +51,14 @@ std::string Read(const fs::path &path) {
 
 TEST(OwnFiles, APlantedLinkIsReplacedByTheProgramsOwnFileAndItsTargetStaysAsItWas) {
   const Umask022 umask;
+  const auto answer = [] { return HostPath("C:\\ORVALIX\\RETORNO\\RET0002.re"); };
+  const auto writeAnswer = [] {
+    TextFile file;
+    AssignFile(file, "C:\\ORVALIX\\RETORNO\\RET0002.re");
+    Rewrite(file);
+    Writeln(file, "#");
+    CloseFile(file);
+  };
   struct {
     const char *what;
     std::function<fs::path()> planted;  // the name the program writes
@@ -59,25 +67,8 @@ TEST(OwnFiles, APlantedLinkIsReplacedByTheProgramsOwnFileAndItsTargetStaysAsItWa
     mode_t mode;
     bool hardLink = false;
   } cases[] = {
-      {"an answer", [] { return HostPath("C:\\ORVALIX\\RETORNO\\RET0002.re"); },
-       [] { return HostPath("C:\\ORVALIX\\RETORNO\\RET0002.re"); },
-       [] {
-         TextFile answer;
-         AssignFile(answer, "C:\\ORVALIX\\RETORNO\\RET0002.re");
-         Rewrite(answer);
-         Writeln(answer, "#");
-         CloseFile(answer);
-       },
-       0640},
-      {"an answer over a hard link", [] { return HostPath("C:\\ORVALIX\\RETORNO\\RET0002.re"); },
-       [] { return HostPath("C:\\ORVALIX\\RETORNO\\RET0002.re"); },
-       [] {
-         TextFile answer;
-         AssignFile(answer, "C:\\ORVALIX\\RETORNO\\RET0002.re");
-         Rewrite(answer);
-         CloseFile(answer);
-       },
-       0640, true},
+      {"an answer", answer, answer, writeAnswer, 0640},
+      {"an answer over a hard link", answer, answer, writeAnswer, 0640, true},
       {"the registry's temporary name",
        [] { return fs::path(TRegistry::HiveFile(HKEY_CURRENT_USER).string() + ".new"); },
        [] { return TRegistry::HiveFile(HKEY_CURRENT_USER); },
